@@ -1,0 +1,26 @@
+#include "core/Configuracao.h"
+
+#include "lib/uLibJornada.h"
+
+#include <QDir>
+#include <QSettings>
+
+static QByteArray lerChave(const QSettings& s, const QString& nome) {
+    const QString v = s.value(nome).toString();
+    return v.isEmpty() ? QByteArray() : uLibJornada::TTextos::ChaveDeConfiguracao(v);
+}
+
+Configuracao Configuracao::ler(const QString& pastaApp) {
+    Configuracao c;
+    QSettings s(QDir(pastaApp).filePath(QStringLiteral("tramelo.ini")), QSettings::IniFormat);
+    const QString tipo = s.value(QStringLiteral("Banco/Tipo"), QStringLiteral("sqlserver")).toString().trimmed();
+    c.tipo = tipo.compare(QStringLiteral("sqlite"), Qt::CaseInsensitive) == 0 ? banco::TipoBanco::Sqlite
+                                                                               : banco::TipoBanco::SqlServer;
+    const QString arq = s.value(QStringLiteral("Banco/Arquivo"), QStringLiteral("tramelo.db")).toString();
+    c.arquivoSqlite = QDir(pastaApp).absoluteFilePath(arq);
+    c.driverOdbc = s.value(QStringLiteral("Banco/DriverOdbc")).toString();
+    c.usuarioBanco = s.value(QStringLiteral("Banco/Usuario"), QStringLiteral("sa")).toString();
+    c.chavePadrao = lerChave(s, QStringLiteral("Cifra/ChavePadrao"));
+    c.chaveAlternativa = lerChave(s, QStringLiteral("Cifra/ChaveAlternativa"));
+    return c;
+}

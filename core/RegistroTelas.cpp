@@ -1,0 +1,12 @@
+#include "core/RegistroTelas.h"
+
+#include "admin/uFrmSenha.h"
+#include "core/TabelaTelas.h"
+#include "core/TdConexao.h"
+
+void RegistrarTelas() {
+    // Each feature folder's screens, as they are built.
+    TabelaTelas::registrar(QStringLiteral("TFrmSenha"), [](QWidget* dono) -> QWidget* {
+        return new TFrmSenha(QString::number(TdConexao::instancia()->GetLoginID()), dono);
+    });
+}

@@ -1,0 +1,99 @@
+#pragma once
+#include "core/Configuracao.h"
+#include "core/banco/BancoDados.h"
+#include "core/banco/Consulta.h"
+
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+#include <functional>
+#include <memory>
+
+// The one session of the process: the connection ConJornada, the session attributes and
+// the statement helpers every screen uses.
+class TdConexao {
+public:
+    // What start-up and the build check hand to the user interface.
+    struct Ganchos {
+        std::function<void(const QString&)> erroPlataforma; // platform error box (connection failure)
+        std::function<void(const QString&)> dlgAlerta;
+        std::function<void(const QString&)> dlgInfo;
+        std::function<void()> encerrarAplicacao;
+    };
+
+    // Runs the start-up steps against the files of pastaApp; see DeveEncerrar().
+    explicit TdConexao(const QString& pastaApp, Ganchos ganchos = {});
+    // Session over an already open connection (tests, server tools).
+    explicit TdConexao(std::unique_ptr<banco::BancoDados> banco, Ganchos ganchos = {});
+    ~TdConexao();
+
+    static TdConexao* instancia() { return s_instancia; }
+
+    // Missing confi.txt: the application must end without a word.
+    bool DeveEncerrar() const { return m_encerrar; }
+    bool Conectado() const { return m_banco != nullptr; }
+    bool bAcessoWeb = false;
+    QString PastaAplicacao() const { return m_pastaApp; }
+    QString ServidorConfigurado() const { return m_servidor; }
+    const Configuracao& Config() const { return m_config; }
+    void SetGanchos(Ganchos g) { m_ganchos = std::move(g); }
+
+    void SetLogin(const QString& ANomeUsuario, const QString& ANomeCliente, int AIDUsuario, int APerfil,
+                  int ACliente, int AIDGrupo, int ATempoRefresh);
+    void SetSistemaName(const QString& Name) { FNomeSistema = Name; }
+    QString GetSistemaName() const { return FNomeSistema; }
+    int GetLoginID() const { return FIDUsuario; }
+    int GetClienteID() const { return FCliente; }
+    QString GetClienteName() const { return FNomeCliente; }
+    QString GetNomeUsuario() const { return FNomeUsuario; }
+    int GetPerfilID() const { return FPerfil; }
+    int GetGrupoID() const { return FIDGrupo; }
+    int GetTempoRefresh() const { return FTempoRefres; }
+    void SetTempoRefresh(int Tempo);
+
+    // Never raises; false when the statement failed.
+    bool ExecutaComando(const QString& sSQL, const QVariantMap& parametros = {});
+    // First value of the first row; an invalid QVariant when no row came back. Raises banco::ErroBanco.
+    QVariant ExecutaComandoScalar(const QString& sSQL, const QVariantMap& parametros = {});
+    // Inserts and returns the generated key (OUTPUT INSERTED / RETURNING); raises banco::ErroBanco.
+    qint64 InserirRetornandoChave(const QString& insertTsql, const QString& campoChave,
+                                  const QVariantMap& parametros = {});
+    void GravaAuditoria(int Cliente, int Usuario, int Tela, const QString& Descricao);
+    QString GetTokenAutentique();
+    void VerificaVersao();
+
+    // The connection itself, for queries and transactions. Raises banco::ErroBanco when closed.
+    banco::BancoDados& Banco();
+    void FecharConexao();
+
+    // Build check parsing, public for its tests.
+    struct Versao {
+        int v[4] = {0, 0, 0, 0};
+        bool operator<(const Versao& o) const;
+    };
+    static Versao LerVersaoArmazenada(const QVariant& texto);
+    static Versao VersaoExecutavel();
+
+private:
+    bool VersaoAbaixoDaMinima();
+    bool VersaoAbaixoDaRecomendada();
+    bool VersaoAbaixo(const QString& coluna);
+    void iniciar();
+
+    static TdConexao* s_instancia;
+    Ganchos m_ganchos;
+    Configuracao m_config;
+    std::unique_ptr<banco::BancoDados> m_banco;
+    QString m_pastaApp;
+    QString m_servidor;
+    bool m_encerrar = false;
+
+    QString FNomeUsuario;
+    QString FNomeCliente;
+    int FIDUsuario = 0;
+    int FPerfil = 0;
+    int FCliente = 0;
+    int FIDGrupo = 0;
+    int FTempoRefres = 0;
+    QString FNomeSistema;
+};

@@ -1,0 +1,289 @@
+#include "core/banco/BancoDados.h"
+
+#include "core/banco/DialetoSqlite.h"
+#include "core/banco/SqliteFuncoes.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTime>
+#include <ctime>
+#include <mutex>
+#include <sqlite3.h>
+
+namespace banco {
+
+namespace {
+
+sqlite3* handleSqlite(QSqlDatabase& db) {
+    const QVariant v = db.driver()->handle();
+    if (v.isValid() && qstrcmp(v.typeName(), "sqlite3*") == 0)
+        return *static_cast<sqlite3* const*>(v.constData());
+    return nullptr;
+}
+
+QString textoErro(const QSqlError& e) {
+    QString t = e.text().trimmed();
+    return t.isEmpty() ? QStringLiteral("Erro desconhecido do banco de dados.") : t;
+}
+
+// With TZ unset, glibc re-reads /etc/localtime on every local-time conversion, which makes
+// each date-time read ten times slower; pointing TZ at the same file keeps the same zone.
+void fixarFusoHorario() {
+#ifdef Q_OS_LINUX
+    static std::once_flag feito;
+    std::call_once(feito, [] {
+        if (qEnvironmentVariableIsEmpty("TZ") && QFileInfo::exists(QStringLiteral("/etc/localtime"))) {
+            qputenv("TZ", ":/etc/localtime");
+            tzset();
+        }
+    });
+#endif
+}
+
+} // namespace
+
+BancoDados::BancoDados(const OpcoesBanco& opcoes, const QString& nome) : m_opcoes(opcoes), m_nome(nome) {}
+
+BancoDados::~BancoDados() {
+    if (m_db.isValid()) {
+        m_db.close();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_nome);
+    }
+}
+
+std::unique_ptr<BancoDados> BancoDados::abrir(const OpcoesBanco& opcoes, const QString& nomeConexao,
+                                              QString* erro, bool criarArquivos) {
+    fixarFusoHorario();
+    // A name already in use (a second session in the same process) gets a suffix.
+    QString nome = nomeConexao;
+    for (int n = 2; QSqlDatabase::contains(nome); ++n)
+        nome = QStringLiteral("%1_%2").arg(nomeConexao).arg(n);
+    std::unique_ptr<BancoDados> b(new BancoDados(opcoes, nome));
+    if (opcoes.tipo == TipoBanco::Sqlite) {
+        if (!criarArquivos && !QFileInfo::exists(opcoes.arquivo)) {
+            if (erro)
+                *erro = QStringLiteral("Arquivo do banco de dados não encontrado: %1").arg(opcoes.arquivo);
+            return nullptr;
+        }
+        b->m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
+        b->m_db.setDatabaseName(opcoes.arquivo);
+        b->m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(opcoes.esperaOcupadoMs));
+        if (!b->m_db.open()) {
+            if (erro)
+                *erro = textoErro(b->m_db.lastError());
+            return nullptr;
+        }
+        if (!b->configurarSqlite(criarArquivos, erro))
+            return nullptr;
+    } else {
+        b->m_db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), nome);
+        b->m_db.setDatabaseName(opcoes.stringConexaoOdbc());
+        b->m_db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=15"));
+        if (!b->m_db.open()) {
+            if (erro)
+                *erro = textoErro(b->m_db.lastError());
+            return nullptr;
+        }
+    }
+    return b;
+}
+
+bool BancoDados::configurarSqlite(bool criar, QString* erro) {
+    sqlite3* h = handleSqlite(m_db);
+    if (!h) {
+        if (erro)
+            *erro = QStringLiteral("Driver SQLite sem acesso ao identificador nativo.");
+        return false;
+    }
+    // A file that is not a database fails on its first read.
+    QSqlQuery q(m_db);
+    if (!q.exec(QStringLiteral("PRAGMA schema_version"))) {
+        if (erro)
+            *erro = QStringLiteral("Arquivo do banco de dados inválido ou ilegível (%1): %2")
+                        .arg(m_opcoes.arquivo, textoErro(q.lastError()));
+        return false;
+    }
+    if (sqlite3_db_readonly(h, "main") == 1) {
+        if (erro)
+            *erro = QStringLiteral("O arquivo do banco de dados está somente para leitura: %1").arg(m_opcoes.arquivo);
+        return false;
+    }
+    const QString dw = m_opcoes.arquivoWarehouse();
+    if (!criar && !QFileInfo::exists(dw)) {
+        if (erro)
+            *erro = QStringLiteral("Arquivo do banco de posições (DWTRAMELO) não encontrado: %1").arg(dw);
+        return false;
+    }
+    const QStringList pragmas = {QStringLiteral("PRAGMA foreign_keys = ON"),
+                                 QStringLiteral("PRAGMA journal_mode = WAL"),
+                                 QStringLiteral("PRAGMA synchronous = NORMAL")};
+    for (const QString& p : pragmas) {
+        if (!q.exec(p)) {
+            if (erro)
+                *erro = textoErro(q.lastError());
+            return false;
+        }
+    }
+    q.prepare(QStringLiteral("ATTACH DATABASE ? AS DWTRAMELO"));
+    q.addBindValue(dw);
+    if (!q.exec() || !q.exec(QStringLiteral("PRAGMA DWTRAMELO.journal_mode = WAL"))) {
+        if (erro)
+            *erro = QStringLiteral("Não foi possível abrir o banco de posições (%1): %2").arg(dw, textoErro(q.lastError()));
+        return false;
+    }
+    q.finish();
+    QString e;
+    if (!registrarFuncoesSqlite(h, &e)) {
+        if (erro)
+            *erro = e;
+        return false;
+    }
+    return prepararViewsTemporarias(erro);
+}
+
+bool BancoDados::prepararViewsTemporarias(QString* erro) {
+    if (!ehSqlite())
+        return true;
+    // A view in the main file cannot see an attached file, so these live per connection.
+    static const char* const views[][2] = {{"VW_TB_POSICAO", "TB_POSICAO"}, {"VW_TB_MENSAGEM", "TB_MENSAGEM"}};
+    QSqlQuery q(m_db);
+    for (const auto& v : views) {
+        q.exec(QStringLiteral("SELECT 1 FROM DWTRAMELO.sqlite_master WHERE type = 'table' AND name = '%1'")
+                   .arg(QLatin1String(v[1])));
+        const bool existe = q.next();
+        q.finish();
+        if (!existe)
+            continue;
+        if (!q.exec(QStringLiteral("CREATE TEMP VIEW IF NOT EXISTS %1 AS SELECT * FROM DWTRAMELO.%2")
+                        .arg(QLatin1String(v[0]), QLatin1String(v[1])))) {
+            if (erro)
+                *erro = textoErro(q.lastError());
+            return false;
+        }
+    }
+    return true;
+}
+
+QString BancoDados::traduzir(const QString& tsql) {
+    if (!ehSqlite())
+        return tsql;
+    auto it = m_traducoes.constFind(tsql);
+    if (it != m_traducoes.constEnd())
+        return it.value();
+    if (m_traducoes.size() > 4096)
+        m_traducoes.clear();
+    QString t = DialetoSqlite::reescrever(tsql);
+    m_traducoes.insert(tsql, t);
+    return t;
+}
+
+QVariant BancoDados::paraParametro(const QVariant& v) const {
+    if (!ehSqlite() || v.isNull())
+        return v;
+    switch (v.typeId()) {
+    case QMetaType::QDate:
+        return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    case QMetaType::QDateTime:
+        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    case QMetaType::QTime:
+        return v.toTime().toString(QStringLiteral("HH:mm:ss"));
+    case QMetaType::Bool:
+        return v.toBool() ? 1 : 0;
+    default:
+        return v;
+    }
+}
+
+bool BancoDados::executarNativo(const QString& sql, QString* erro) {
+    QSqlQuery q(m_db);
+    if (!q.exec(sql)) {
+        if (erro)
+            *erro = textoErro(q.lastError());
+        return false;
+    }
+    return true;
+}
+
+bool BancoDados::iniciarTransacao(QString* erro) {
+    bool ok;
+    if (m_transacoes > 0) {
+        // Nested: a savepoint inside the open transaction.
+        const QString sp = QStringLiteral("tramelo_sp%1").arg(m_transacoes);
+        ok = executarNativo(ehSqlite() ? QStringLiteral("SAVEPOINT ") + sp : QStringLiteral("SAVE TRANSACTION ") + sp,
+                            erro);
+    } else if (ehSqlite()) {
+        // IMMEDIATE takes the write lock up front, so two writers never deadlock on upgrade.
+        ok = executarNativo(QStringLiteral("BEGIN IMMEDIATE"), erro);
+    } else {
+        ok = m_db.transaction();
+        if (!ok && erro)
+            *erro = textoErro(m_db.lastError());
+    }
+    if (ok)
+        ++m_transacoes;
+    return ok;
+}
+
+bool BancoDados::confirmarTransacao(QString* erro) {
+    if (m_transacoes <= 0)
+        return false;
+    bool ok = true;
+    if (m_transacoes > 1) {
+        if (ehSqlite())
+            ok = executarNativo(QStringLiteral("RELEASE tramelo_sp%1").arg(m_transacoes - 1), erro);
+    } else if (ehSqlite()) {
+        ok = executarNativo(QStringLiteral("COMMIT"), erro);
+    } else {
+        ok = m_db.commit();
+        if (!ok && erro)
+            *erro = textoErro(m_db.lastError());
+    }
+    if (ok)
+        --m_transacoes;
+    return ok;
+}
+
+void BancoDados::desfazerTransacao() {
+    if (m_transacoes <= 0)
+        return;
+    if (m_transacoes > 1) {
+        const QString sp = QStringLiteral("tramelo_sp%1").arg(m_transacoes - 1);
+        if (ehSqlite()) {
+            executarNativo(QStringLiteral("ROLLBACK TO ") + sp);
+            executarNativo(QStringLiteral("RELEASE ") + sp);
+        } else {
+            executarNativo(QStringLiteral("ROLLBACK TRANSACTION ") + sp);
+        }
+    } else if (ehSqlite()) {
+        executarNativo(QStringLiteral("ROLLBACK"));
+    } else {
+        m_db.rollback();
+    }
+    --m_transacoes;
+}
+
+Transacao::Transacao(BancoDados& banco) : m_banco(banco) { m_ativa = m_banco.iniciarTransacao(&m_erro); }
+
+Transacao::~Transacao() {
+    if (m_ativa && !m_feita)
+        m_banco.desfazerTransacao();
+}
+
+bool Transacao::confirmar() {
+    if (!m_ativa || m_feita)
+        return false;
+    if (!m_banco.confirmarTransacao(&m_erro)) {
+        m_banco.desfazerTransacao();
+        m_feita = true;
+        return false;
+    }
+    m_feita = true;
+    return true;
+}
+
+} // namespace banco

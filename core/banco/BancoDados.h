@@ -1,0 +1,79 @@
+#pragma once
+#include "core/banco/OpcoesBanco.h"
+
+#include <QHash>
+#include <QSqlDatabase>
+#include <QVariant>
+#include <memory>
+#include <stdexcept>
+
+namespace banco {
+
+// A database error that reaches the caller (ExecutaComandoScalar and friends).
+class ErroBanco : public std::runtime_error {
+public:
+    explicit ErroBanco(const QString& msg) : std::runtime_error(msg.toStdString()), texto(msg) {}
+    QString texto;
+};
+
+// One open connection and its dialect. Each thread opens its own (Qt's rule).
+class BancoDados {
+public:
+    // Opens the connection; on failure returns null and the driver's text in erro.
+    // With criarArquivos the SQLite files are created when missing (database creation only).
+    static std::unique_ptr<BancoDados> abrir(const OpcoesBanco& opcoes, const QString& nomeConexao,
+                                             QString* erro, bool criarArquivos = false);
+    ~BancoDados();
+    BancoDados(const BancoDados&) = delete;
+    BancoDados& operator=(const BancoDados&) = delete;
+
+    QSqlDatabase& db() { return m_db; }
+    TipoBanco tipo() const { return m_opcoes.tipo; }
+    bool ehSqlite() const { return m_opcoes.tipo == TipoBanco::Sqlite; }
+    const OpcoesBanco& opcoes() const { return m_opcoes; }
+    QString nomeConexao() const { return m_nome; }
+
+    // T-SQL text as this backend runs it (cached).
+    QString traduzir(const QString& tsql);
+    // A bound value as this backend stores it (dates become text on SQLite).
+    QVariant paraParametro(const QVariant& v) const;
+
+    // Runs backend-native text (DDL of the schema builder); no translation, no recording.
+    bool executarNativo(const QString& sql, QString* erro = nullptr);
+
+    bool iniciarTransacao(QString* erro = nullptr);
+    bool confirmarTransacao(QString* erro = nullptr);
+    void desfazerTransacao();
+    bool emTransacao() const { return m_transacoes > 0; }
+
+    // Recreates the per-connection TEMP views (after the warehouse tables exist).
+    bool prepararViewsTemporarias(QString* erro = nullptr);
+
+private:
+    BancoDados(const OpcoesBanco& opcoes, const QString& nome);
+    bool configurarSqlite(bool criar, QString* erro);
+
+    OpcoesBanco m_opcoes;
+    QString m_nome;
+    QSqlDatabase m_db;
+    QHash<QString, QString> m_traducoes;
+    int m_transacoes = 0;
+};
+
+// Writes that belong together: commits on confirmar(), rolls back otherwise.
+class Transacao {
+public:
+    explicit Transacao(BancoDados& banco);
+    ~Transacao();
+    bool ativa() const { return m_ativa; }
+    QString erro() const { return m_erro; }
+    bool confirmar();
+
+private:
+    BancoDados& m_banco;
+    bool m_ativa = false;
+    bool m_feita = false;
+    QString m_erro;
+};
+
+} // namespace banco

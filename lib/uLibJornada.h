@@ -1,0 +1,75 @@
+#pragma once
+// Journey library helpers: duration texts, configuration deciphering and system helpers.
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+namespace uLibJornada {
+
+class TConversao {
+public:
+    TConversao() = delete;
+
+    // Seconds as "hh:mm", hours not limited to 24; a remainder under one minute counts as one
+    // minute (59 -> "00:01"); negative values give "00:00".
+    static QString SecsToHorasMinutos(int aSegundos);
+    // Whole seconds between the two date-times, never negative (fractions of a second dropped).
+    static qint64 SecsEntreDatas(const QDateTime& aDataMenor, const QDateTime& aDataMaior);
+};
+
+// Byte-wise Vigenère cipher of the configuration files, on Windows-1252 bytes.
+//
+// Built-in keys (settings, overridable through DefinirChaves or per call):
+//   default key (APadrao false):     "Tr4m3l0#J0rn@d4"  (15 printable ASCII characters)
+//   alternative key (APadrao true):  hex A7 54 72 E9 6D E3 6C 6F C7 2D 32 30 32 36 B5 21
+//                                    (16 bytes: "§TrémãloÇ-2026µ!" in Windows-1252)
+class TTextos {
+public:
+    TTextos() = delete;
+
+    // Deciphers: byte i minus key byte (i mod key length), modulo 256. APadrao false uses the
+    // default key, true the alternative key; a non-empty aChave replaces both.
+    static QString Decript(const QString& aTexto, bool aPadrao, const QByteArray& aChave = {});
+    // The inverse walk (adds the key bytes); used by the tool that writes configuration files.
+    static QString Encript(const QString& aTexto, bool aPadrao, const QByteArray& aChave = {});
+
+    // The same walks on raw bytes.
+    static QByteArray DecriptBytes(const QByteArray& aBytes, const QByteArray& aChave);
+    static QByteArray EncriptBytes(const QByteArray& aBytes, const QByteArray& aChave);
+
+    // Keys in effect (the overrides when set, the built-in values otherwise).
+    static QByteArray ChavePadrao();
+    static QByteArray ChaveAlternativa();
+    // Built-in values.
+    static QByteArray ChavePadraoEmbutida();
+    static QByteArray ChaveAlternativaEmbutida();
+    // Overrides the keys for the whole process; an empty value restores the built-in key.
+    static void DefinirChaves(const QByteArray& aPadrao, const QByteArray& aAlternativa);
+    // A key written in a settings file: "hex:" followed by hexadecimal bytes, otherwise the text
+    // itself in Windows-1252. Malformed hexadecimal gives an empty key (= built-in key).
+    static QByteArray ChaveDeConfiguracao(const QString& aValor);
+
+    // Windows-1252 conversions (characters outside the code page become '?').
+    static QByteArray ParaAnsi(const QString& aTexto);
+    static QString DeAnsi(const QByteArray& aBytes);
+};
+
+class TSistema {
+public:
+    TSistema() = delete;
+
+    // Folder of the running executable, with a trailing '/'.
+    static QString GetLocalDir();
+    // Full path of the running executable.
+    static QString CaminhoExecutavel();
+    // Reads the four-part file version of fileName (a bare name is looked up in the application
+    // folder first, then as given). All four are zeroed first. True when version information was
+    // found and at least one part is not zero. Windows reads the file version resource; every
+    // platform also recognises the version marker compiled into Tramelo's executables.
+    static bool GetFileVersion(const QString& fileName, int& major, int& minor, int& release, int& build);
+    // The build's version text, e.g. "2026.12.0.1".
+    static QString VersaoTexto();
+};
+
+} // namespace uLibJornada

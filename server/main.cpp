@@ -1,0 +1,151 @@
+// tramelo-servidor: database creation, SQL Server script, configuration line cipher.
+#include "core/banco/BancoDados.h"
+#include "lib/uLibJornada.h"
+#include "server/Catalogo.h"
+#include "server/DadosDemo.h"
+#include "server/Esquema.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+#include <cstdio>
+
+namespace {
+
+QTextStream& saida() {
+    static QTextStream s(stdout);
+    return s;
+}
+
+QTextStream& erros() {
+    static QTextStream s(stderr);
+    return s;
+}
+
+const char* const Uso =
+    "Uso:\n"
+    "  tramelo-servidor criar-banco ARQUIVO [--demo] [--substituir]\n"
+    "  tramelo-servidor esquema --sqlserver\n"
+    "  tramelo-servidor cifrar-config \"LINHA\"\n"
+    "  tramelo-servidor decifrar-config ARQUIVO\n";
+
+int usoErrado(const QString& msg = {}) {
+    if (!msg.isEmpty())
+        erros() << msg << "\n";
+    erros() << Uso;
+    erros().flush();
+    return 2;
+}
+
+int falha(const QString& msg) {
+    erros() << "Erro: " << msg << "\n";
+    erros().flush();
+    return 1;
+}
+
+int criarBanco(const QStringList& args) {
+    QString arquivo;
+    bool demo = false, substituir = false;
+    for (const QString& a : args) {
+        if (a == QLatin1String("--demo"))
+            demo = true;
+        else if (a == QLatin1String("--substituir"))
+            substituir = true;
+        else if (a.startsWith(QLatin1String("--")) || !arquivo.isEmpty())
+            return usoErrado(QStringLiteral("Argumento desconhecido: %1").arg(a));
+        else
+            arquivo = a;
+    }
+    if (arquivo.isEmpty())
+        return usoErrado(QStringLiteral("Informe o arquivo do banco."));
+    banco::OpcoesBanco op;
+    op.tipo = banco::TipoBanco::Sqlite;
+    op.arquivo = QFileInfo(arquivo).absoluteFilePath();
+    const QString dw = op.arquivoWarehouse();
+    for (const QString& f : {op.arquivo, dw}) {
+        if (!QFileInfo::exists(f))
+            continue;
+        if (!substituir)
+            return falha(QStringLiteral("O arquivo %1 já existe. Use --substituir para recriá-lo.").arg(f));
+        for (const QString& x : {f, f + QStringLiteral("-wal"), f + QStringLiteral("-shm")})
+            if (QFileInfo::exists(x) && !QFile::remove(x))
+                return falha(QStringLiteral("Não foi possível remover %1.").arg(x));
+    }
+    QString erro;
+    {
+        auto b = banco::BancoDados::abrir(op, QStringLiteral("criacao"), &erro, true);
+        if (!b)
+            return falha(erro);
+        const servidor::Catalogo& cat = servidor::Catalogo::padrao();
+        if (!servidor::Esquema::criarSqlite(*b, cat, &erro))
+            return falha(QStringLiteral("Falha ao criar o banco: %1").arg(erro));
+        saida() << "Banco criado: " << op.arquivo << "\nBanco de posições: " << dw << "\n";
+        if (demo) {
+            servidor::ResumoDemo resumo;
+            if (!servidor::DadosDemo::gravar(*b, &resumo, &erro))
+                return falha(QStringLiteral("Falha ao gravar os dados de demonstração: %1").arg(erro));
+            saida() << resumo.texto;
+        }
+    }
+    saida().flush();
+    return 0;
+}
+
+int esquema(const QStringList& args) {
+    if (args != QStringList{QStringLiteral("--sqlserver")})
+        return usoErrado();
+    saida() << servidor::Esquema::scriptSqlServer(servidor::Catalogo::padrao());
+    saida().flush();
+    return 0;
+}
+
+int cifrarConfig(const QStringList& args) {
+    if (args.size() != 1)
+        return usoErrado();
+    const QByteArray bytes = uLibJornada::TTextos::ParaAnsi(uLibJornada::TTextos::Encript(args[0], false));
+    // The file is read by its first line: a line break inside the cipher would cut it.
+    if (bytes.contains('\n') || bytes.contains('\r') || bytes.contains('\0'))
+        return falha(QStringLiteral("Esta linha cifrada conteria uma quebra de linha; altere os itens 1 ou 2."));
+    fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    fputc('\n', stdout);
+    return 0;
+}
+
+int decifrarConfig(const QStringList& args) {
+    if (args.size() != 1)
+        return usoErrado();
+    QFile f(args[0]);
+    if (!f.open(QIODevice::ReadOnly))
+        return falha(QStringLiteral("Não foi possível ler %1.").arg(args[0]));
+    QByteArray linha = f.readLine();
+    while (linha.endsWith('\n') || linha.endsWith('\r'))
+        linha.chop(1);
+    saida() << uLibJornada::TTextos::Decript(uLibJornada::TTextos::DeAnsi(linha), false) << "\n";
+    saida().flush();
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("tramelo-servidor"));
+    QStringList args = app.arguments().mid(1);
+    if (args.isEmpty())
+        return usoErrado();
+    const QString cmd = args.takeFirst();
+    try {
+        if (cmd == QLatin1String("criar-banco"))
+            return criarBanco(args);
+        if (cmd == QLatin1String("esquema"))
+            return esquema(args);
+        if (cmd == QLatin1String("cifrar-config"))
+            return cifrarConfig(args);
+        if (cmd == QLatin1String("decifrar-config"))
+            return decifrarConfig(args);
+    } catch (const std::exception& e) {
+        return falha(QString::fromUtf8(e.what()));
+    }
+    return usoErrado(QStringLiteral("Comando desconhecido: %1").arg(cmd));
+}

@@ -1,0 +1,374 @@
+// Session core: start-up against the files beside the executable, statement helpers, audit,
+// build check, transactions and the value rules of the embedded backend.
+#include "core/TdConexao.h"
+#include "core/banco/Consulta.h"
+#include "lib/uLibJornada.h"
+#include "tests/comum/BancoTeste.h"
+
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <ctime>
+
+using banco::Consulta;
+
+namespace {
+
+struct Capturas {
+    QStringList erros, alertas, infos;
+    int encerrar = 0;
+    TdConexao::Ganchos ganchos() {
+        return {[this](const QString& m) { erros << m; }, [this](const QString& m) { alertas << m; },
+                [this](const QString& m) { infos << m; }, [this] { ++encerrar; }};
+    }
+};
+
+void escrever(const QString& caminho, const QByteArray& conteudo) {
+    QFile f(caminho);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(conteudo);
+}
+
+QVariant valorDe(banco::BancoDados& b, const QString& sql) {
+    Consulta q(b);
+    if (!q.executar(sql) || !q.proximo())
+        return QStringLiteral("<sem linha: %1>").arg(q.erro());
+    return q.valor(0);
+}
+
+// SQLite-only checks bypass the T-SQL path (and its syntax record).
+QVariant nativo(banco::BancoDados& b, const QString& sql) {
+    QSqlQuery q(b.db());
+    if (!q.exec(sql) || !q.next())
+        return QStringLiteral("<sem linha: %1>").arg(q.lastError().text());
+    return q.value(0);
+}
+
+} // namespace
+
+class TstCore : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<TdConexao> m_sessao;
+
+    banco::BancoDados& banco() { return m_sessao->Banco(); }
+
+private slots:
+    void initTestCase() {
+        // A zone that had daylight saving, so the date-time reads are checked across its changes.
+        qputenv("TZ", "America/Sao_Paulo");
+        tzset();
+        QVERIFY(m_dir.isValid());
+        auto b = BancoTeste::criar(m_dir.path(), QStringLiteral("sessao"), QStringLiteral("ConJornada"));
+        QVERIFY(b);
+        m_sessao = std::make_unique<TdConexao>(std::move(b));
+        QVERIFY(BancoTeste::executar(banco(), QStringLiteral(
+            "INSERT INTO CADASTRO_PARCEIRO (CD_PARCEIRO, NM_FANTASIA, CD_VERSAO, VL_ATIVO) VALUES (1, 'Parceiro', 1, 1)")));
+        QVERIFY(BancoTeste::executar(banco(), QStringLiteral(
+            "INSERT INTO CADASTRO_PARCEIRO (CD_PARCEIRO, NM_FANTASIA, VL_ATIVO) VALUES (2, 'Sem versão', 1)")));
+        QVERIFY(BancoTeste::executar(banco(), QStringLiteral(
+            "INSERT INTO CADASTRO_CLIENTES (CD_CLIENTE, NM_FANTASIA, CD_PARCEIRO, VL_ATIVO) VALUES (1, 'Cliente', 1, 1)")));
+        QVERIFY(BancoTeste::executar(banco(), QStringLiteral(
+            "INSERT INTO CADASTRO_CLIENTES (CD_CLIENTE, NM_FANTASIA, CD_PARCEIRO, VL_ATIVO) VALUES (2, 'Outro', 2, 1)")));
+        QVERIFY(BancoTeste::executar(banco(), QStringLiteral(
+            "INSERT INTO CADASTRO_USUARIOS (CD_USUARIO, NM_NOME, VL_CPF_CNPJ, NM_SENHA, CD_PERFIL, CD_CLIENTE, VL_ATIVO) "
+            "VALUES (7, 'Ana', '11144477735', 'x', 1, 1, 1)")));
+        m_sessao->SetLogin(QStringLiteral("Ana"), QStringLiteral("Cliente"), 7, 1, 1, 0, 60);
+    }
+
+    // --- start-up -------------------------------------------------------------------------------
+
+    void inicioSemConfi() {
+        QTemporaryDir d;
+        Capturas c;
+        TdConexao s(d.path(), c.ganchos());
+        QVERIFY(s.DeveEncerrar());
+        QVERIFY(!s.Conectado());
+        QCOMPARE(c.encerrar, 1);
+        QVERIFY(c.erros.isEmpty()); // ends without a word
+        QVERIFY(!s.bAcessoWeb);
+    }
+
+    void inicioAcessoWebComArquivoVazio() {
+        QTemporaryDir d;
+        escrever(d.filePath(QStringLiteral("web.txt")), {});
+        Capturas c;
+        TdConexao s(d.path(), c.ganchos());
+        QVERIFY(s.bAcessoWeb);
+    }
+
+    void inicioConfiInvalido_data() {
+        QTest::addColumn<QString>("linha");
+        QTest::addColumn<QString>("servidor");
+        QTest::newRow("lixo") << QStringLiteral("%%%") << QString();
+        QTest::newRow("tres itens") << QStringLiteral("host,a,b") << QString();
+        QTest::newRow("sublinhados") << QStringLiteral("127.0.0.1_x_y_1") << QStringLiteral("127.0.0.1,1");
+        QTest::newRow("virgulas") << QStringLiteral("127.0.0.1,x,y,1") << QStringLiteral("127.0.0.1,1");
+    }
+    void inicioConfiInvalido() {
+        QFETCH(QString, linha);
+        QFETCH(QString, servidor);
+        QTemporaryDir d;
+        escrever(d.filePath(QStringLiteral("confi.txt")),
+                 uLibJornada::TTextos::ParaAnsi(uLibJornada::TTextos::Encript(linha, false)) + "\r\n");
+        Capturas c;
+        TdConexao s(d.path(), c.ganchos());
+        QVERIFY(!s.DeveEncerrar());
+        QCOMPARE(s.ServidorConfigurado(), servidor);
+        // Nothing listens there: the platform error shows, start-up goes on, statements fail.
+        QVERIFY(!s.Conectado());
+        QCOMPARE(c.erros.size(), 1);
+        QVERIFY(!c.erros.first().isEmpty());
+        QVERIFY(!s.ExecutaComando(QStringLiteral("SELECT 1")));
+        QVERIFY_THROWS_EXCEPTION(banco::ErroBanco, s.ExecutaComandoScalar(QStringLiteral("SELECT 1")));
+    }
+
+    void inicioSqlite_data() {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<QString>("trecho"); // expected in the error; empty = connects
+        QTest::newRow("ok") << "ok" << QString();
+        QTest::newRow("arquivo ausente") << "ausente" << QStringLiteral("não encontrado");
+        QTest::newRow("arquivo corrompido") << "lixo" << QStringLiteral("inválido");
+        QTest::newRow("warehouse ausente") << "semdw" << QStringLiteral("DWTRAMELO");
+    }
+    void inicioSqlite() {
+        QFETCH(QString, caso);
+        QFETCH(QString, trecho);
+        QTemporaryDir d;
+        escrever(d.filePath(QStringLiteral("tramelo.ini")), "[Banco]\nTipo=sqlite\nArquivo=dados/t.db\n");
+        QDir(d.path()).mkpath(QStringLiteral("dados"));
+        const QString pasta = d.filePath(QStringLiteral("dados"));
+        if (caso != QLatin1String("ausente"))
+            QVERIFY(BancoTeste::criar(pasta, QStringLiteral("t"), QStringLiteral("prep")));
+        if (caso == QLatin1String("lixo"))
+            escrever(pasta + QStringLiteral("/t.db"), QByteArray(4096, 'x'));
+        if (caso == QLatin1String("semdw"))
+            QVERIFY(QFile::remove(pasta + QStringLiteral("/t-dw.db")));
+        Capturas c;
+        TdConexao s(d.path(), c.ganchos());
+        QVERIFY(!s.DeveEncerrar()); // no confi.txt needed
+        if (trecho.isEmpty()) {
+            QVERIFY(s.Conectado());
+            QVERIFY(c.erros.isEmpty());
+            QCOMPARE(s.ExecutaComandoScalar(QStringLiteral("SELECT COUNT(*) FROM SIS_MENU with (nolock)")).toInt(), 5);
+        } else {
+            QVERIFY(!s.Conectado());
+            QCOMPARE(c.erros.size(), 1);
+            QVERIFY2(c.erros.first().contains(trecho), qPrintable(c.erros.first()));
+        }
+        if (caso == QLatin1String("lixo")) { // nothing overwritten
+            QFile f(pasta + QStringLiteral("/t.db"));
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), QByteArray(4096, 'x'));
+        }
+    }
+
+    // --- statement helpers ----------------------------------------------------------------------
+
+    void executaComandoRecusadoNaoMostraNada() {
+        // An event of a driver that does not exist violates a foreign key.
+        QVERIFY(!m_sessao->ExecutaComando(QStringLiteral(
+            "INSERT INTO JORNADA_POSICAO (CD_MOTORISTA, CD_CLIENTE, CD_EVENTO, DT_INICIO, VL_ORIGEM, VL_EDITADO) "
+            "VALUES (999, 1, 1, '2026-12-01 08:00:00', 3, 1)")));
+        QVERIFY(!m_sessao->ExecutaComando(QStringLiteral("SELEC nada")));
+        QVERIFY(m_sessao->ExecutaComando(QStringLiteral("UPDATE CADASTRO_USUARIOS SET VL_TIPO = 1 WHERE CD_USUARIO = 7")));
+    }
+
+    void escalar() {
+        QVERIFY(!m_sessao->ExecutaComandoScalar(QStringLiteral("SELECT NM_NOME FROM CADASTRO_USUARIOS WHERE CD_USUARIO = -1"))
+                     .isValid());
+        const QVariant nulo =
+            m_sessao->ExecutaComandoScalar(QStringLiteral("SELECT CD_GRUPO_CLIENTE FROM CADASTRO_USUARIOS WHERE CD_USUARIO = 7"));
+        QVERIFY(nulo.isValid());
+        QVERIFY(nulo.isNull());
+        QCOMPARE(m_sessao->ExecutaComandoScalar(QStringLiteral("SELECT TOP 1 NM_NOME FROM dbo.CADASTRO_USUARIOS with (nolock)"))
+                     .toString(),
+                 QStringLiteral("Ana"));
+        QVERIFY_THROWS_EXCEPTION(banco::ErroBanco, m_sessao->ExecutaComandoScalar(QStringLiteral("SELECT X FROM NAO_EXISTE")));
+    }
+
+    void auditoriaGuardaOTextoComoDigitado_data() {
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("apostrofo") << QStringLiteral("Inseriu função: d'Ávila");
+        QTest::newRow("injecao") << QStringLiteral("x'; drop table LOG_AUDITORIA; --");
+        QTest::newRow("acentos e aspas") << QStringLiteral("Excluiu \"Jornada\" ção ã é");
+    }
+    void auditoriaGuardaOTextoComoDigitado() {
+        QFETCH(QString, texto);
+        m_sessao->GravaAuditoria(1, 7, 14, texto);
+        QCOMPARE(valorDe(banco(), QStringLiteral("SELECT TOP 1 DESCRICAO FROM LOG_AUDITORIA ORDER BY CD_LOG_AUDITORIA DESC"))
+                     .toString(),
+                 texto);
+    }
+
+    void auditoriaNuncaLevanta() {
+        TdConexao semBanco(std::unique_ptr<banco::BancoDados>{});
+        semBanco.GravaAuditoria(1, 1, 1, QStringLiteral("x")); // no connection: swallowed
+        QVERIFY(!semBanco.ExecutaComando(QStringLiteral("SELECT 1")));
+    }
+
+    void tempoRefreshETokenAutentique() {
+        m_sessao->SetTempoRefresh(45);
+        QCOMPARE(m_sessao->GetTempoRefresh(), 45);
+        QCOMPARE(valorDe(banco(), QStringLiteral("SELECT VL_TEMPO_REFRESH FROM CADASTRO_USUARIOS WHERE CD_USUARIO = 7")).toInt(), 45);
+        QCOMPARE(m_sessao->GetTokenAutentique(), QString());
+        QVERIFY(m_sessao->ExecutaComando(QStringLiteral("UPDATE CADASTRO_CLIENTES SET TOKEN_AUTENTIQUE = :t WHERE CD_CLIENTE = 1"),
+                                         {{QStringLiteral("t"), QStringLiteral("abc")}}));
+        QCOMPARE(m_sessao->GetTokenAutentique(), QStringLiteral("abc"));
+    }
+
+    void chaveDaInclusaoVemDaPropriaInclusao() {
+        const qint64 a = m_sessao->InserirRetornandoChave(
+            QStringLiteral("INSERT INTO CADASTRO_FUNCAO (DS_FUNCAO, CD_CLIENTE, VL_ATIVO) VALUES (:d, 1, 1)"),
+            QStringLiteral("CD_FUNCAO"), {{QStringLiteral("d"), QStringLiteral("Motorista")}});
+        const qint64 b = m_sessao->InserirRetornandoChave(
+            QStringLiteral("INSERT INTO CADASTRO_FUNCAO (DS_FUNCAO, CD_CLIENTE, VL_ATIVO) VALUES (:d, 1, 1)"),
+            QStringLiteral("CD_FUNCAO"), {{QStringLiteral("d"), QStringLiteral("Ajudante")}});
+        QVERIFY(a > 0);
+        QCOMPARE(b, a + 1);
+        QCOMPARE(valorDe(banco(), QStringLiteral("SELECT DS_FUNCAO FROM CADASTRO_FUNCAO WHERE CD_FUNCAO = %1").arg(b)).toString(),
+                 QStringLiteral("Ajudante"));
+    }
+
+    // --- build check ----------------------------------------------------------------------------
+
+    void leituraDaVersaoArmazenada_data() {
+        QTest::addColumn<QVariant>("texto");
+        QTest::addColumn<QString>("esperado");
+        QTest::newRow("completa") << QVariant(QStringLiteral("2026.9.0.1")) << "2026.9.0.1";
+        QTest::newRow("nula") << QVariant() << "2030.999.999.999";
+        QTest::newRow("vazia") << QVariant(QString()) << "2030.999.999.999";
+        QTest::newRow("sem ponto") << QVariant(QStringLiteral("2025")) << "2030.999.999.2025";
+        QTest::newRow("duas partes") << QVariant(QStringLiteral("2026.9")) << "2026.999.999.9";
+        QTest::newRow("parte nao numerica") << QVariant(QStringLiteral("2026.x.0.1")) << "2026.999.0.1";
+    }
+    void leituraDaVersaoArmazenada() {
+        QFETCH(QVariant, texto);
+        QFETCH(QString, esperado);
+        const TdConexao::Versao v = TdConexao::LerVersaoArmazenada(texto);
+        QCOMPARE(QStringLiteral("%1.%2.%3.%4").arg(v.v[0]).arg(v.v[1]).arg(v.v[2]).arg(v.v[3]), esperado);
+    }
+
+    void versaoDoExecutavel() {
+        const TdConexao::Versao v = TdConexao::VersaoExecutavel();
+        QCOMPARE(QStringLiteral("%1.%2.%3.%4").arg(v.v[0]).arg(v.v[1]).arg(v.v[2]).arg(v.v[3]),
+                 uLibJornada::TSistema::VersaoTexto());
+    }
+
+    void verificaVersao_data() {
+        QTest::addColumn<int>("cliente");
+        QTest::addColumn<QString>("minima");
+        QTest::addColumn<QString>("recomendada");
+        QTest::addColumn<int>("alertas");
+        QTest::addColumn<int>("infos");
+        const QString atual = uLibJornada::TSistema::VersaoTexto();
+        QTest::newRow("igual a minima") << 1 << atual << atual << 0 << 0;
+        QTest::newRow("abaixo da minima") << 1 << "2026.12.0.2" << "2026.12.0.2" << 1 << 0;
+        QTest::newRow("abaixo da recomendada") << 1 << "2026.11.9.9" << "2027.1.0.1" << 0 << 1;
+        QTest::newRow("minima so ano") << 1 << "2025" << atual << 1 << 0;
+        QTest::newRow("parceiro sem versao") << 2 << atual << atual << 1 << 0;
+    }
+    void verificaVersao() {
+        QFETCH(int, cliente);
+        QFETCH(QString, minima);
+        QFETCH(QString, recomendada);
+        QFETCH(int, alertas);
+        QFETCH(int, infos);
+        QVERIFY(m_sessao->ExecutaComando(QStringLiteral("UPDATE SIS_VERSAO SET BUILD_MINIMA = :a, BUILD_RECOMENDADA = :b "
+                                                        "WHERE CD_VERSAO = 1"),
+                                         {{QStringLiteral("a"), minima}, {QStringLiteral("b"), recomendada}}));
+        Capturas c;
+        m_sessao->SetGanchos(c.ganchos());
+        m_sessao->SetLogin(QStringLiteral("Ana"), QStringLiteral("Cliente"), 7, 1, cliente, 0, 60);
+        m_sessao->VerificaVersao();
+        m_sessao->SetGanchos({});
+        m_sessao->SetLogin(QStringLiteral("Ana"), QStringLiteral("Cliente"), 7, 1, 1, 0, 60);
+        QCOMPARE(c.alertas.size(), alertas);
+        QCOMPARE(c.infos.size(), infos);
+        QCOMPARE(c.encerrar, alertas);
+        if (alertas)
+            QCOMPARE(c.alertas.first(),
+                     QStringLiteral("Versão atual do sistema está muito antiga. Atualiza seu sistema para continuar!"));
+        if (infos)
+            QCOMPARE(c.infos.first(), QStringLiteral("Versão atual do sistema está antiga. Recomendamos atualizar seu sistema!"));
+    }
+
+    // --- transactions and values ----------------------------------------------------------------
+
+    void transacaoDesfazQuandoNaoConfirmada() {
+        const int antes = valorDe(banco(), QStringLiteral("SELECT COUNT(*) FROM LOG_AUDITORIA")).toInt();
+        {
+            banco::Transacao t(banco());
+            QVERIFY(t.ativa());
+            m_sessao->GravaAuditoria(1, 7, 1, QStringLiteral("a"));
+            {
+                banco::Transacao interna(banco());
+                QVERIFY(interna.ativa());
+                m_sessao->GravaAuditoria(1, 7, 1, QStringLiteral("b"));
+                QVERIFY(interna.confirmar());
+            }
+            {
+                banco::Transacao desfeita(banco());
+                m_sessao->GravaAuditoria(1, 7, 1, QStringLiteral("c"));
+            }
+            QCOMPARE(valorDe(banco(), QStringLiteral("SELECT COUNT(*) FROM LOG_AUDITORIA")).toInt(), antes + 2);
+        } // never confirmed
+        QCOMPARE(valorDe(banco(), QStringLiteral("SELECT COUNT(*) FROM LOG_AUDITORIA")).toInt(), antes);
+        {
+            banco::Transacao t(banco());
+            m_sessao->GravaAuditoria(1, 7, 1, QStringLiteral("d"));
+            QVERIFY(t.confirmar());
+        }
+        QCOMPARE(valorDe(banco(), QStringLiteral("SELECT COUNT(*) FROM LOG_AUDITORIA")).toInt(), antes + 1);
+    }
+
+    void datasViajamComoTextoEVoltamTipadas() {
+        QVERIFY(BancoTeste::executar(banco(), QStringLiteral(
+            "INSERT INTO CADASTRO_MOTORISTAS (CD_MOTORISTA, DS_NOME, CD_CLIENTE, VL_ATIVO) VALUES (1, 'Beto', 1, 1)")));
+        const QDateTime ini(QDate(2026, 12, 1), QTime(8, 5, 9));
+        QVERIFY(m_sessao->ExecutaComando(
+            QStringLiteral("INSERT INTO JORNADA_POSICAO (CD_MOTORISTA, CD_VEICULO, CD_CLIENTE, CD_EVENTO, DT_INICIO, "
+                           "VL_ORIGEM, VL_EDITADO) VALUES (1, 0, 1, 1, :ini, 3, 1)"),
+            {{QStringLiteral("ini"), ini}}));
+        QCOMPARE(nativo(banco(), QStringLiteral("SELECT DT_INICIO || '|' || typeof(DT_INICIO) FROM JORNADA_POSICAO")).toString(),
+                 QStringLiteral("2026-12-01 08:05:09|text"));
+        Consulta q(banco());
+        QVERIFY(q.executar(QStringLiteral("SELECT DT_INICIO, CAST(DT_INICIO AS DATE) AS DIA FROM JORNADA_POSICAO with (nolock) "
+                                          "WHERE DT_INICIO BETWEEN '2026-12-01 00:00:00' AND '2026-12-01 23:59:59'")));
+        QVERIFY(q.proximo());
+        QCOMPARE(q.valor(0).typeId(), int(QMetaType::QDateTime));
+        QCOMPARE(q.valor(0).toDateTime(), ini);
+        QCOMPARE(q.valor(QStringLiteral("DIA")).toString(), QStringLiteral("2026-12-01"));
+        QVERIFY(m_sessao->ExecutaComando(QStringLiteral("DELETE FROM JORNADA_POSICAO")));
+    }
+
+    // Read date-times equal what the wall-clock text says, also around daylight-saving changes.
+    void dataHoraLocalNasMudancasDeHorario() {
+        const QStringList textos = {
+            QStringLiteral("2018-11-03 23:59:59"), QStringLiteral("2018-11-04 00:30:00"), // clocks skip 00:00-01:00
+            QStringLiteral("2018-11-04 01:00:00"), QStringLiteral("2019-02-16 23:30:00"), // 23:00-24:00 happens twice
+            QStringLiteral("2019-02-17 00:00:00"), QStringLiteral("2026-07-15 12:34:56"),
+            QStringLiteral("2000-01-01 00:00:00"), QStringLiteral("2026-12-31 23:59:59")};
+        Consulta q(banco());
+        for (const QString& t : textos) {
+            QVERIFY(q.preparar(QStringLiteral("SELECT DT_INICIO FROM JORNADA_POSICAO with (nolock) WHERE 1 = 0 "
+                                              "UNION ALL SELECT :t")));
+            q.definir(QStringLiteral("t"), t);
+            QVERIFY(q.executar());
+            QVERIFY(q.proximo());
+            const QVariant v = q.valor(0);
+            QCOMPARE(v.typeId(), int(QMetaType::QDateTime));
+            const QDateTime esperado(QDate::fromString(t.left(10), QStringLiteral("yyyy-MM-dd")),
+                                     QTime::fromString(t.mid(11), QStringLiteral("HH:mm:ss")));
+            QCOMPARE(v.toDateTime(), esperado);
+            QCOMPARE(v.toDateTime().timeSpec(), Qt::LocalTime);
+            QCOMPARE(v.toDateTime().toString(Qt::ISODate), esperado.toString(Qt::ISODate));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TstCore)
+#include "tst_core.moc"
