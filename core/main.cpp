@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTimer>
 #ifdef Q_OS_UNIX
 #include <unistd.h>
@@ -42,6 +43,9 @@ int main(int argc, char** argv) {
     RegistrarTelas();
     TfPrincipal principal;
     TFrmIcones::instancia();
+    // Window managers that ignore "maximised" still get the whole screen.
+    if (QScreen* tela = QGuiApplication::primaryScreen())
+        principal.setGeometry(tela->availableGeometry());
     principal.showMaximized();
     return app.exec();
 }

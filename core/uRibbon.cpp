@@ -79,8 +79,12 @@ QToolButton* TRibbon::AdicionarBotao(const QString& aba, const QString& legenda,
 }
 
 void TRibbon::SetAbaVisivel(const QString& aba, bool visivel) {
-    if (m_indice.contains(aba))
-        m_abas->setTabVisible(m_indice.value(aba), visivel);
+    if (!m_indice.contains(aba))
+        return;
+    m_abas->setTabVisible(m_indice.value(aba), visivel);
+    // The tab bar does not recompute its size by itself when tabs come and go.
+    m_abas->resize(m_abas->sizeHint());
+    m_abas->updateGeometry();
 }
 
 bool TRibbon::AbaVisivel(const QString& aba) const {

@@ -855,7 +855,7 @@ Formatou formatarDataCustom(const QString& f, const Instante& t, const Cultura& 
             continue;
         }
         case '%': {
-            // "%x": one custom specifier on its own.
+            // "%x": a single pattern letter on its own.
             if (i + 1 >= f.size() || f[i + 1] == QLatin1Char('%'))
                 return Formatou::Invalido;
             QString um;

@@ -612,18 +612,21 @@ void TstDialeto::like() {
     QCOMPARE(valor(QStringLiteral("SELECT CASE WHEN :t NOT LIKE :p THEN 1 ELSE 0 END"), p), casa ? "0" : "1");
 }
 
+// node-sql-parser has no LIKE ... ESCAPE, so these statements stay out of the syntax check.
 void TstDialeto::likeComEscapeENumaTabela() {
     const QString sql = QStringLiteral("SELECT CASE WHEN :t LIKE :p ESCAPE '!' THEN 1 ELSE 0 END");
     auto casa = [&](const char* t, const char* p) {
-        return valor(sql, {{QStringLiteral("t"), QString::fromUtf8(t)}, {QStringLiteral("p"), QString::fromUtf8(p)}});
+        const Resultado r = executar(m_db, sql, {{QStringLiteral("t"), QString::fromUtf8(t)}, {QStringLiteral("p"), QString::fromUtf8(p)}},
+                                     Registro::SoSqlite);
+        return r.ok && !r.linhas.isEmpty() ? r.linhas.first().first() : QStringLiteral("<erro: %1>").arg(r.erro);
     };
     QCOMPARE(casa("100%", "100!%"), QStringLiteral("1"));
     QCOMPARE(casa("1000", "100!%"), QStringLiteral("0"));
     QCOMPARE(casa("a_b", "a!_b"), QStringLiteral("1"));
     QCOMPARE(casa("axb", "a!_b"), QStringLiteral("0"));
     QCOMPARE(casa("a!b", "a!!b"), QStringLiteral("1"));
-    QCOMPARE(valor(QStringLiteral("SELECT CASE WHEN 'x' LIKE 'x' ESCAPE 'ab' THEN 1 ELSE 0 END")).left(6),
-             QStringLiteral("<erro:"));
+    QVERIFY(!executar(m_db, QStringLiteral("SELECT CASE WHEN 'x' LIKE 'x' ESCAPE 'ab' THEN 1 ELSE 0 END"), {},
+                      Registro::SoSqlite).ok);
     // One pattern over many rows (compiled once), case-insensitive, accents kept.
     QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM T with (nolock) WHERE B LIKE '%S'")), QStringLiteral("2"));
     QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM T WHERE B LIKE 'TRÊS'")), QStringLiteral("1"));
