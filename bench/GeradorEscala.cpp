@@ -77,5 +77,5 @@ bool gerarEscala(const QString& arquivo, const ParametrosEscala& p, QString* err
             *erro = tr.erro();
         return false;
     }
-    return true;
+    return b->atualizarEstatisticas(erro);
 }

@@ -2,11 +2,8 @@
 # Installs what is missing, builds, creates the embedded demonstration database and opens Tramelo.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
+bash scripts/compilar.sh
 BUILD_DIR="${BUILD_DIR:-build}"
-JOBS="${JOBS:-$(( $(nproc) < 4 ? $(nproc) : 4 ))}"
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$BUILD_DIR" -j "$JOBS"
 
 BIN="$BUILD_DIR/bin"
 mkdir -p "$BIN"

@@ -2,9 +2,7 @@
 # Installs what is missing, builds and runs the whole test suite.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
+bash scripts/compilar.sh
 BUILD_DIR="${BUILD_DIR:-build}"
 JOBS="${JOBS:-$(( $(nproc) < 4 ? $(nproc) : 4 ))}"
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$BUILD_DIR" -j "$JOBS"
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS"

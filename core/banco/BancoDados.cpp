@@ -50,6 +50,9 @@ BancoDados::BancoDados(const OpcoesBanco& opcoes, const QString& nome) : m_opcoe
 
 BancoDados::~BancoDados() {
     if (m_db.isValid()) {
+        // SQLite keeps its planner statistics fresh this way (recommended on every close).
+        if (ehSqlite() && m_db.isOpen())
+            executarNativo(QStringLiteral("PRAGMA optimize"));
         m_db.close();
         m_db = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_nome);
@@ -197,6 +200,12 @@ QVariant BancoDados::paraParametro(const QVariant& v) const {
     default:
         return v;
     }
+}
+
+bool BancoDados::atualizarEstatisticas(QString* erro) {
+    if (!ehSqlite())
+        return true;
+    return executarNativo(QStringLiteral("ANALYZE"), erro) && executarNativo(QStringLiteral("ANALYZE DWTRAMELO"), erro);
 }
 
 bool BancoDados::executarNativo(const QString& sql, QString* erro) {

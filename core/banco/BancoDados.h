@@ -41,6 +41,9 @@ public:
     // Runs backend-native text (DDL of the schema builder); no translation, no recording.
     bool executarNativo(const QString& sql, QString* erro = nullptr);
 
+    // Planner statistics after a bulk load (SQLite ANALYZE; nothing on SQL Server).
+    bool atualizarEstatisticas(QString* erro = nullptr);
+
     bool iniciarTransacao(QString* erro = nullptr);
     bool confirmarTransacao(QString* erro = nullptr);
     void desfazerTransacao();
