@@ -139,8 +139,10 @@ void TfPrincipal::showEvent(QShowEvent* e) {
     m_primeiraVez = false;
     // The login runs once the window is on screen.
     QTimer::singleShot(0, this, [this] {
-        if (EfetuarLogin())
+        if (EfetuarLogin()) {
             CarregarPermissoes();
+            emit sessaoIniciada();
+        }
     });
 }
 
@@ -309,6 +311,7 @@ void TfPrincipal::AtualizarSistema() {
 }
 
 void TfPrincipal::closeEvent(QCloseEvent* e) {
+    emit encerrando();
     if (TdConexao::instancia())
         sessao().FecharConexao();
     QMainWindow::closeEvent(e);

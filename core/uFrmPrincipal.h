@@ -44,6 +44,10 @@ public:
     static void RenovarAtualizador(const QString& pastaApp);
     static QString NomeAtualizador(bool novo = false);
 
+signals:
+    void sessaoIniciada();  // after a successful login and the permission pass
+    void encerrando();      // the window is closing, before the connection is closed
+
 protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;

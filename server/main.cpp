@@ -4,6 +4,7 @@
 #include "server/Catalogo.h"
 #include "server/DadosDemo.h"
 #include "server/Esquema.h"
+#include "server/jobs/ComandosJobs.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -87,6 +88,8 @@ int criarBanco(const QStringList& args) {
                 return falha(QStringLiteral("Falha ao gravar os dados de demonstração: %1").arg(erro));
             saida() << resumo.texto;
         }
+        if (!b->atualizarEstatisticas(&erro))
+            return falha(erro);
     }
     saida().flush();
     return 0;
@@ -144,6 +147,8 @@ int main(int argc, char** argv) {
             return cifrarConfig(args);
         if (cmd == QLatin1String("decifrar-config"))
             return decifrarConfig(args);
+        if (servidor::EhComandoJobs(cmd))
+            return servidor::ExecutarComandoJobs(cmd, args);
     } catch (const std::exception& e) {
         return falha(QString::fromUtf8(e.what()));
     }

@@ -1,0 +1,366 @@
+#pragma once
+// The data grid of every list, report and monitoring screen: a table view over any item model,
+// with a filter row under the titles, a footer of summaries, per-column settings, painting
+// callbacks and exports to XLSX, HTML, CSV and TXT.
+//
+// Model contract: headerData(c, Horizontal, Qt::UserRole) names the column's field,
+// Qt::DisplayRole gives its caption; data() gives the display text in Qt::DisplayRole and the
+// raw typed value (QDate, QDateTime, QTime, numbers, text) in Qt::EditRole.
+
+#include <QColor>
+#include <QFont>
+#include <QHash>
+#include <QHeaderView>
+#include <QIcon>
+#include <QPointer>
+#include <QSet>
+#include <QSortFilterProxyModel>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QVector>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class QLineEdit;
+class QMenu;
+class QScrollBar;
+class TGrade;
+
+// How the cells of a column are drawn.
+enum class DesenhoColuna {
+    Texto,     // the cell text
+    Cor,       // a colour swatch: the value is a QColor or a colour name ("#05AB0A")
+    Icone,     // a picture: QIcon/QPixmap in the value or Qt::DecorationRole, or an icon name of TFrmIcones
+    Marca,     // check picture of a true/false (or 1/0) value
+    Progresso, // progress bar of a number within the column's range (0 to 100 by default)
+};
+
+// Footer summary of a column, over the rows that pass the filter.
+enum class TipoResumo { Nenhum, Contagem, Soma, Minimo, Maximo, Media };
+
+enum class FormatoExportacao { Xlsx, Html, Csv, Txt };
+
+// What a painting callback may change in one cell before it is drawn.
+struct TEstiloCelula {
+    QColor fundo;
+    QColor texto;
+    QFont fonte;
+    QString textoExibido; // the text about to be drawn; may be replaced
+    bool selecionada = false;
+    bool linhaPar = false; // zebra row (record numbers 2, 4, ...)
+};
+
+// The filter-row rule: the typed text must start the cell text; a leading "%" makes it
+// "contains"; every "%" matches any run of characters. Case-insensitive (Unicode case folding),
+// accents count.
+class PadraoFiltro {
+public:
+    PadraoFiltro() = default;
+    explicit PadraoFiltro(const QString& texto);
+    bool vazio() const { return m_vazio; }
+    bool corresponde(QStringView textoDobrado) const; // the cell text already case-folded
+    bool correspondeTexto(const QString& texto) const { return corresponde(texto.toCaseFolded()); }
+
+private:
+    bool m_vazio = true;
+    bool m_ancorado = true;
+    QStringList m_partes;
+};
+
+// Filter and sort of the grid. Cell texts are case-folded once per column and kept until the
+// source model changes, so a keystroke in the filter row costs one pass over a cached column.
+class TFiltroGrade : public QSortFilterProxyModel {
+    Q_OBJECT
+public:
+    using FonteTexto = std::function<QString(int linhaFonte, int coluna)>;
+    using FonteChave = std::function<QVariant(int linhaFonte, int coluna)>;
+
+    explicit TFiltroGrade(QObject* pai = nullptr);
+    void setSourceModel(QAbstractItemModel* modelo) override;
+
+    // Where the shown texts (filter) and typed values (sort) come from; the grid sets both.
+    void setFonteTexto(FonteTexto f);
+    void setFonteChave(FonteChave f);
+
+    void setTextoFiltro(int coluna, const QString& texto);
+    QString textoFiltro(int coluna) const;
+    void limparFiltros();
+    bool filtrando() const;
+    void prepararColuna(int coluna) const; // builds the column's cache ahead of the first key
+    void descartarCaches();                // the shown texts changed (format, formatter)
+
+    // Captions shown instead of the model's.
+    void setTitulo(int coluna, const QString& titulo);
+    void limparTitulo(int coluna);
+    bool temTitulo(int coluna) const;
+    QVariant headerData(int secao, Qt::Orientation o, int papel) const override;
+
+    Qt::ItemFlags flags(const QModelIndex& i) const override;
+    void setColunaEditavel(int coluna, bool editavel);
+
+protected:
+    bool filterAcceptsRow(int linhaFonte, const QModelIndex& pai) const override;
+    bool lessThan(const QModelIndex& a, const QModelIndex& b) const override;
+
+private:
+    struct Chave {
+        int tipo = 0;      // 0 null, 1 number or date, 2 text
+        double numero = 0; // the value, or the text's rank in the locale's order
+    };
+    const QVector<QString>& textos(int coluna) const;
+    const QVector<Chave>& chaves(int coluna) const;
+    void aoInserirLinhas(const QModelIndex& pai, int ini, int fim);
+    void aoRemoverLinhas(const QModelIndex& pai, int ini, int fim);
+    void aoAlterarDados(const QModelIndex& a, const QModelIndex& b);
+    void aplicar();
+
+    FonteTexto m_fonteTexto;
+    FonteChave m_fonteChave;
+    QHash<int, QString> m_textosFiltro;
+    QVector<QPair<int, PadraoFiltro>> m_padroes;
+    mutable QHash<int, QVector<QString>> m_cacheTexto;
+    mutable QHash<int, QVector<Chave>> m_cacheChave;
+    QHash<int, QString> m_titulos;
+    QSet<int> m_editaveis;
+    QList<QMetaObject::Connection> m_conexoes;
+};
+
+// Column titles with the filter row under them.
+class TCabecalhoGrade : public QHeaderView {
+    Q_OBJECT
+public:
+    static inline const QString TextoDica = QStringLiteral("Clique aqui para adicionar um filtro");
+
+    explicit TCabecalhoGrade(TGrade* grade, QWidget* pai = nullptr);
+    QSize sizeHint() const override;
+    int alturaFiltro() const;
+    bool linhaFiltroVisivel() const { return m_filtroVisivel; }
+    void setLinhaFiltroVisivel(bool v);
+    bool dicaVisivel() const; // no filter typed and no cell being edited
+    QRect retanguloFiltro(int coluna) const;
+
+    QLineEdit* editor() const { return m_editor; }
+    int colunaEditada() const { return m_colunaEditada; }
+    QLineEdit* abrirEditor(int coluna);
+    void fecharEditor();
+    void posicionarEditor();
+
+protected:
+    void paintSection(QPainter* p, const QRect& r, int logica) const override;
+    void paintEvent(QPaintEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    bool naFaixaFiltro(const QPoint& p) const;
+
+    TGrade* m_grade;
+    QLineEdit* m_editor = nullptr;
+    int m_colunaEditada = -1;
+    bool m_filtroVisivel = true;
+};
+
+// A cell of a plain data grid: odd record numbers on white, even ones on #F8F8F8, text
+// #13293E, then the view's own drawing of the cell; nothing for an invalid index (record -1).
+void PintarLinhaGrade(QPainter* p, const QStyleOptionViewItem& opcao, const QModelIndex& indice,
+                      const QStyledItemDelegate& padrao);
+
+// The delegate of plain data grids, drawing every cell through PintarLinhaGrade.
+class TDelegadoLinhaGrade : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* p, const QStyleOptionViewItem& opcao, const QModelIndex& indice) const override;
+    void pintarPadrao(QPainter* p, const QStyleOptionViewItem& opcao, const QModelIndex& indice) const {
+        QStyledItemDelegate::paint(p, opcao, indice);
+    }
+};
+
+class TGrade : public QWidget {
+    Q_OBJECT
+public:
+    explicit TGrade(QWidget* pai = nullptr);
+    ~TGrade() override;
+
+    // The grid does not own the model.
+    void setModelo(QAbstractItemModel* modelo);
+    QAbstractItemModel* modelo() const { return m_modelo; }
+    TFiltroGrade* filtro() const { return m_filtro; }
+    QTableView* tabela() const { return m_tabela; }
+    TCabecalhoGrade* cabecalho() const { return m_cabecalho; }
+    QWidget* rodape() const { return m_rodape; }
+
+    // Rows. linhaAtual is a row of the source model (-1: none).
+    int linhaAtual() const;
+    void setLinhaAtual(int linha);
+    int linhasVisiveis() const;             // rows that pass the filter
+    int linhaFonte(int linhaVisivel) const; // source row of a shown row
+    int linhaVisivel(int linhaFonte) const; // -1 when filtered out
+    // The field whose value identifies a row, so that a reload keeps the current row.
+    void setCampoChave(const QString& campo) { m_campoChave = campo; }
+    QString campoChave() const { return m_campoChave; }
+
+    // Columns, by the model's column index.
+    int colunas() const;
+    int colunaPorCampo(const QString& campo) const; // -1 when no column names it
+    QString campo(int c) const;
+    QString titulo(int c) const;
+    QString tituloPadrao(int c) const; // the model's caption (display label of the field)
+    void setTitulo(int c, const QString& titulo);
+    void restaurarTitulo(int c);
+    int largura(int c) const;
+    void setLargura(int c, int px);
+    bool visivel(int c) const;
+    void setVisivel(int c, bool v);
+    int posicaoColuna(int c) const; // visual index among all columns
+    void moverColuna(int c, int posicao);
+    QList<int> colunasVisiveisEmOrdem() const;
+    // Numbers are right-aligned unless the column says otherwise.
+    Qt::Alignment alinhamento(int c) const;
+    void setAlinhamento(int c, Qt::Alignment a);
+    // Display format: numbers "#,##0.00" / "0.0" / "0" (text may surround it: "R$ #,##0.00"),
+    // dates and times in Qt's notation ("dd/MM/yyyy HH:mm"). Empty: the model's display text.
+    QString formato(int c) const;
+    void setFormato(int c, const QString& formato);
+    // Text of a raw value; takes over from the format. Exports write such cells as text.
+    void setFormatador(int c, std::function<QString(const QVariant& valor)> f);
+    // Columns with a non-zero tag stay out of the column dialog.
+    int tag(int c) const;
+    void setTag(int c, int tag);
+    bool ordenavel(int c) const;
+    void setOrdenavel(int c, bool v);
+    bool filtravel(int c) const;
+    void setFiltravel(int c, bool v);
+    // In-place editing is off; a column may allow it (the column dialog's titles).
+    bool editavel(int c) const;
+    void setEditavel(int c, bool v);
+    // Hands a value still being typed in a cell over to the model.
+    void confirmarEdicao();
+    DesenhoColuna desenho(int c) const;
+    void setDesenho(int c, DesenhoColuna d);
+    void setFaixaProgresso(int c, double minimo, double maximo);
+
+    // Footer. mascara holds "%1" for the value ("Total: %1"); the value follows the column's
+    // number format unless a formatter is given.
+    void setResumo(int c, TipoResumo tipo, const QString& mascara = QString(),
+                   std::function<QString(double)> formatador = {});
+    TipoResumo resumo(int c) const;
+    QVariant valorResumo(int c) const; // number (double), or null
+    QString textoResumo(int c) const;
+    void setRodapeVisivel(bool v);
+    bool rodapeVisivel() const;
+
+    // Sorting by a click on a title; per column through setOrdenavel.
+    void setOrdenacaoHabilitada(bool v);
+    bool ordenacaoHabilitada() const { return m_ordenacao; }
+    void ordenar(int c, Qt::SortOrder ordem);
+
+    // Filter row.
+    void setLinhaFiltroVisivel(bool v);
+    QString textoFiltro(int c) const;
+    void setTextoFiltro(int c, const QString& texto);
+    void limparFiltros();
+    // The list screens' rule: a typed filter text gets "%" in front, so it matches anywhere.
+    void setPrefixarContem(bool v) { m_prefixarContem = v; }
+    bool prefixarContem() const { return m_prefixarContem; }
+    QLineEdit* abrirEditorFiltro(int c);
+
+    // Painting: called for every drawn cell, after the zebra and the model's colours.
+    using PintorCelula = std::function<void(int linhaFonte, int coluna, TEstiloCelula& estilo)>;
+    void setPintorCelula(PintorCelula p);
+    const PintorCelula& pintorCelula() const { return m_pintor; }
+
+    // Cells as shown (format or formatter applied) and as typed.
+    QString textoCelula(int linhaFonte, int c) const;
+    QVariant valorCelula(int linhaFonte, int c) const;
+    QString formatarValor(int c, const QVariant& valor) const;
+
+    // Exports every row that passes the filter, in the shown order, of the visible columns in
+    // their shown order, under the captions as shown. The path's extension becomes the
+    // format's. The file appears only when complete (written aside, renamed at the end).
+    static QString FiltroArquivo(FormatoExportacao f); // "Excel|*.xlsx", ...
+    static QString TextoMenu(FormatoExportacao f);     // "Formato XLSX (Excel)", ...
+    static QString Extensao(FormatoExportacao f);      // "xlsx", ...
+    static QString CaminhoComExtensao(const QString& caminho, FormatoExportacao f);
+    bool Exportar(FormatoExportacao f, const QString& caminho, QString* erro = nullptr);
+    // Asks for the file (EscolherArquivoSalvar) and exports; errors go to TDialogos.
+    bool ExportarComDialogo(FormatoExportacao f);
+    void PreencherMenuExportar(QMenu* menu);
+    // Progress of long exports: returns false to cancel. Without a hook, exports above
+    // LinhasProgresso rows show a cancellable progress dialog.
+    using GanchoProgresso = std::function<bool(qint64 feitas, qint64 total)>;
+    static void DefinirGanchoProgresso(GanchoProgresso g);
+    static constexpr int LinhasProgresso = 5000;
+
+signals:
+    void duploClique(int linha);
+    void linhaAtualAlterada(int linha);
+    void cliqueCelula(int linha, int coluna);
+    void filtroAlterado();
+    void celulaEditada(int linha, int coluna);
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    friend class TCabecalhoGrade;
+    friend class TDelegadoGrade;
+    friend class TRodapeGrade;
+    struct Coluna {
+        QString formato;
+        std::function<QString(const QVariant&)> formatador;
+        Qt::Alignment alinhamento = Qt::AlignLeft | Qt::AlignVCenter;
+        bool alinhamentoDefinido = false;
+        int tag = 0;
+        bool ordenavel = true;
+        bool filtravel = true;
+        bool editavel = false;
+        DesenhoColuna desenho = DesenhoColuna::Texto;
+        double progressoMin = 0, progressoMax = 100;
+        TipoResumo resumo = TipoResumo::Nenhum;
+        QString mascaraResumo;
+        std::function<QString(double)> formatadorResumo;
+    };
+    struct Resumos {
+        bool valido = false;
+        QHash<int, QVariant> valores;
+    };
+    Coluna& col(int c);
+    const Coluna& col(int c) const;
+    void ajustarColunas();
+    void aoResetarAntes();
+    void aoResetarDepois();
+    void aoMudarLinhas();
+    void aoMudarAtual(const QModelIndex& atual);
+    void aoClicarTitulo(int logica);
+    void sincronizarBarra();
+    void atualizarEdicao();
+    void recalcularResumos() const;
+    void invalidarResumos();
+    void garantirAtual();
+    QVariant valorExportacaoXlsx(int linha, int c, int* tipo) const;
+    bool mostraNumero(int linha, int c, const QVariant& v) const; // shown as its own number
+
+    QAbstractItemModel* m_modelo = nullptr;
+    TFiltroGrade* m_filtro = nullptr;
+    QTableView* m_tabela = nullptr;
+    TCabecalhoGrade* m_cabecalho = nullptr;
+    QWidget* m_rodape = nullptr;
+    QScrollBar* m_barraH = nullptr;
+    QVector<Coluna> m_colunas;
+    QString m_campoChave;
+    QVariant m_chaveGuardada;
+    int m_linhaGuardada = -1;
+    bool m_ordenacao = true;
+    bool m_prefixarContem = false;
+    bool m_rodapeVisivel = true;
+    int m_colunaOrdem = -1;
+    Qt::SortOrder m_ordem = Qt::AscendingOrder;
+    PintorCelula m_pintor;
+    mutable Resumos m_resumos;
+    mutable QHash<int, Qt::Alignment> m_alinhamentoAuto;
+    QPointer<QWidget> m_editorCelula;
+    QList<QMetaObject::Connection> m_conexoesModelo;
+};

@@ -1,0 +1,652 @@
+#include "server/jobs/GradeAoVivo.h"
+
+#include "core/banco/BancoDados.h"
+#include "core/banco/Consulta.h"
+#include "server/jobs/Executor.h"
+#include "server/jobs/Recalculo.h"
+
+#include <QHash>
+#include <QSet>
+#include <cmath>
+#include <map>
+#include <memory>
+
+namespace servidor::jobs {
+
+namespace {
+
+using banco::Consulta;
+
+const char* const SqlMotoristas =
+    "SELECT M.CD_MOTORISTA, M.CD_CLIENTE, M.CD_SINDICATO, M.CD_CARGA_HORARIA, M.DT_ADMISSAO, M.DT_INI_CICLO, "
+    "(SELECT TOP 1 V.CD_VEICULO FROM CADASTRO_VEICULOS V with (nolock) WHERE V.CD_MOTORISTA = M.CD_MOTORISTA "
+    "ORDER BY V.CD_VEICULO) AS CD_VEICULO FROM CADASTRO_MOTORISTAS M with (nolock) WHERE M.VL_ATIVO = 1 "
+    "ORDER BY M.CD_MOTORISTA";
+const char* const SqlMotoristasCliente =
+    "SELECT M.CD_MOTORISTA, M.CD_CLIENTE, M.CD_SINDICATO, M.CD_CARGA_HORARIA, M.DT_ADMISSAO, M.DT_INI_CICLO, "
+    "(SELECT TOP 1 V.CD_VEICULO FROM CADASTRO_VEICULOS V with (nolock) WHERE V.CD_MOTORISTA = M.CD_MOTORISTA "
+    "ORDER BY V.CD_VEICULO) AS CD_VEICULO FROM CADASTRO_MOTORISTAS M with (nolock) WHERE M.VL_ATIVO = 1 "
+    "AND M.CD_CLIENTE = :c ORDER BY M.CD_MOTORISTA";
+const char* const SqlEventoAntes =
+    "SELECT TOP 1 J.CD_JORNADA_POSICAO, J.CD_EVENTO, J.DT_INICIO, J.CD_VEICULO, J.VL_DISTANCIA, "
+    "J.VL_VELOCIDADE_MAXIMA FROM JORNADA_POSICAO J with (nolock) WHERE J.CD_MOTORISTA = :m "
+    "AND ISNULL(J.VL_EDITADO, 0) <> 3 AND J.DT_INICIO < :ini ORDER BY J.DT_INICIO DESC, J.CD_JORNADA_POSICAO DESC";
+const char* const SqlEventos =
+    "SELECT J.CD_JORNADA_POSICAO, J.CD_EVENTO, J.DT_INICIO, J.CD_VEICULO, J.VL_DISTANCIA, J.VL_VELOCIDADE_MAXIMA "
+    "FROM JORNADA_POSICAO J with (nolock) WHERE J.CD_MOTORISTA = :m AND ISNULL(J.VL_EDITADO, 0) <> 3 "
+    "AND J.DT_INICIO >= :ini AND J.DT_INICIO <= :agora ORDER BY J.DT_INICIO, J.CD_JORNADA_POSICAO";
+const char* const SqlFimAnterior =
+    "SELECT TOP 1 J.DT_INICIO FROM JORNADA_POSICAO J with (nolock) WHERE J.CD_MOTORISTA = :m "
+    "AND J.CD_EVENTO = 2 AND ISNULL(J.VL_EDITADO, 0) <> 3 AND J.DT_INICIO < :ini ORDER BY J.DT_INICIO DESC";
+const char* const SqlExtraMes =
+    "SELECT ISNULL(SUM(J.VL_TEMPO_EXTRA), 0) AS EXTRA FROM JORNADA_MOTORISTA J with (nolock) "
+    "WHERE J.CD_MOTORISTA = :m AND J.DT_JORNADA >= :a AND J.DT_JORNADA < :d";
+const char* const SqlUltimaPosicao =
+    "SELECT TOP 1 P.DT_HORA_POS, P.DS_POSICAO, P.VL_LATITUDE, P.VL_LONGITUDE, P.VL_VELOCIDADE, P.DS_IGNICAO "
+    "FROM DWTRAMELO.dbo.TB_POSICAO P with (nolock) WHERE P.CD_VEICULO = :v AND P.DT_HORA_POS <= :agora "
+    "ORDER BY P.DT_HORA_POS DESC";
+const char* const SqlAtualiza =
+    "UPDATE GRID_MOTORISTAS SET CD_VEICULO = :v, CD_CLIENTE = :c, CD_EVENTO_ATUAL = :ev, DT_INI_EVENTO_ATUAL = :iniev, "
+    "DT_INI_JORNADA = :inij, DT_FIM_JORNADA = :fimj, DT_ULTIMA_POS = :ultpos, DS_POSICAO_ATUAL = :pos, "
+    "VL_LATITUDE = :lat, VL_LONGITUDE = :lon, VL_TEMPO_TRABALHO = :trab, VL_TEMPO_TRABALHO_FALTA = :falta, "
+    "VL_TEMPO_DIRECAO = :dir, VL_TEMPO_DESCANCO = :desc, VL_TEMPO_ESPERA = :esp, VL_TEMPO_EXTRA = :extra, "
+    "VL_TEMPO_INTERJORNADA = :inter, VL_STATUS_DIA = :status, VL_DISTANCIA_PERCORIDA = :dist WHERE CD_MOTORISTA = :m";
+const char* const SqlInsere =
+    "INSERT INTO GRID_MOTORISTAS (CD_MOTORISTA, CD_VEICULO, CD_CLIENTE, CD_EVENTO_ATUAL, DT_INI_EVENTO_ATUAL, "
+    "DT_INI_JORNADA, DT_FIM_JORNADA, DT_ULTIMA_POS, DS_POSICAO_ATUAL, VL_LATITUDE, VL_LONGITUDE, VL_TEMPO_TRABALHO, "
+    "VL_TEMPO_TRABALHO_FALTA, VL_TEMPO_DIRECAO, VL_TEMPO_DESCANCO, VL_TEMPO_ESPERA, VL_TEMPO_EXTRA, "
+    "VL_TEMPO_INTERJORNADA, VL_STATUS_DIA, VL_DISTANCIA_PERCORIDA) VALUES (:m, :v, :c, :ev, :iniev, :inij, :fimj, "
+    ":ultpos, :pos, :lat, :lon, :trab, :falta, :dir, :desc, :esp, :extra, :inter, :status, :dist)";
+const char* const SqlRemoveInativos =
+    "DELETE FROM GRID_MOTORISTAS WHERE NOT EXISTS (SELECT 1 FROM CADASTRO_MOTORISTAS M WHERE "
+    "M.CD_MOTORISTA = GRID_MOTORISTAS.CD_MOTORISTA AND M.VL_ATIVO = 1)";
+const char* const SqlRemoveInativosCliente =
+    "DELETE FROM GRID_MOTORISTAS WHERE CD_CLIENTE = :c AND NOT EXISTS (SELECT 1 FROM CADASTRO_MOTORISTAS M WHERE "
+    "M.CD_MOTORISTA = GRID_MOTORISTAS.CD_MOTORISTA AND M.VL_ATIVO = 1)";
+const char* const SqlAlertaExiste =
+    "SELECT COUNT(*) AS N FROM OCORRENCIAS_MOTORISTA O with (nolock) WHERE O.CD_MOTORISTA = :m AND O.DT_JORNADA = :d "
+    "AND O.CD_CONTROLE = :ctrl AND O.VL_TIPO = 2";
+const char* const SqlInsereAlerta =
+    "INSERT INTO OCORRENCIAS_MOTORISTA (CD_MOTORISTA, CD_VEICULO, CD_CLIENTE, CD_CONTROLE, VL_TIPO, "
+    "VL_STATUS_OCORRENCIA, DS_OCORRENCIA, DT_HORA, DT_JORNADA, VL_TEMPO, DS_POSICAO, VL_LATITUDE, VL_LONGITUDE, "
+    "VL_VELOCIDADE, DS_IGNICAO) VALUES (:m, :v, :c, :ctrl, 2, 0, :ds, :hora, :d, :tempo, :pos, :lat, :lon, :vel, "
+    ":ign)";
+const char* const SqlControle =
+    "SELECT TOP 1 C.CD_CONTROLE FROM CADASTRO_CONTROLES C with (nolock) WHERE C.CD_CLIENTE IS NULL AND "
+    "C.DS_CONTROLE = :d ORDER BY C.CD_CONTROLE";
+const char* const SqlInsereControle =
+    "INSERT INTO CADASTRO_CONTROLES (DS_CONTROLE, DS_COR, VL_PINTAR_LINHA, CD_CLIENTE) OUTPUT INSERTED.CD_CONTROLE "
+    "VALUES (:d, :cor, 1, NULL)";
+
+constexpr int Bloco = 100; // drivers per transaction
+
+bool falha(QString* erro, const QString& msg) {
+    if (erro)
+        *erro = msg;
+    return false;
+}
+
+QString horasMinutos(qint64 s) {
+    return QStringLiteral("%1:%2").arg(s / 3600, 2, 10, QLatin1Char('0')).arg(s / 60 % 60, 2, 10, QLatin1Char('0'));
+}
+
+int inteiro(const QVariant& v, int padrao = 0) { return (v.isNull() || !v.isValid()) ? padrao : v.toInt(); }
+double real(const QVariant& v, double padrao) { return (v.isNull() || !v.isValid()) ? padrao : v.toDouble(); }
+
+int segundosHora(const QVariant& v) {
+    if (v.isNull() || !v.isValid())
+        return -1;
+    if (v.typeId() == QMetaType::QTime)
+        return v.toTime().msecsSinceStartOfDay() / 1000;
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime().time().msecsSinceStartOfDay() / 1000;
+    const QStringList p = v.toString().trimmed().left(8).split(QLatin1Char(':'));
+    if (p.size() < 2)
+        return -1;
+    return p[0].toInt() * 3600 + p[1].toInt() * 60 + (p.size() > 2 ? p[2].toInt() : 0);
+}
+
+QDate data(const QVariant& v) {
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime().date();
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate();
+    if (v.isNull() || !v.isValid())
+        return {};
+    return QDate::fromString(v.toString().left(10), QStringLiteral("yyyy-MM-dd"));
+}
+
+QVariant dataHoraOuNulo(Instante t) {
+    return t == SemInstante ? QVariant(QMetaType::fromType<QDateTime>()) : QVariant(dataHoraDe(t));
+}
+
+EventoJornada lerEvento(const Consulta& q) {
+    EventoJornada e;
+    e.id = q.valor(0).toLongLong();
+    e.evento = q.valor(1).toInt();
+    e.inicio = instanteDe(q.valor(2).toDateTime());
+    e.veiculo = q.valor(3).toInt();
+    e.distancia = q.valor(4).toDouble();
+    e.velocidadeMaxima = q.valor(5).toDouble();
+    return e;
+}
+
+// What one pass reads once: event labels, holidays, and the unions and schedules as met.
+// (The same reading of CADASTRO_SINDICATO and CADASTRO_CARGA_HORARIA as the recalculation's.)
+class Contexto {
+public:
+    explicit Contexto(banco::BancoDados& b) : m_b(b) {}
+
+    bool iniciar(QString* erro) {
+        QHash<int, QString> siglas;
+        {
+            Consulta q(m_b);
+            if (!q.executar(QStringLiteral("SELECT CD_EVENTO, DS_SIGLA FROM CADASTRO_EVENTO with (nolock)")))
+                return falha(erro, q.erro());
+            while (q.proximo())
+                siglas.insert(q.valor(0).toInt(), q.valor(1).toString());
+        }
+        motor = MotorRecalculo(siglas);
+        Consulta q(m_b);
+        if (!q.executar(QStringLiteral("SELECT VL_DIA, VL_MES, VL_ANO, CD_SINDICATO, CD_CLIENTE "
+                                       "FROM CADASTRO_FERIADO with (nolock)")))
+            return falha(erro, q.erro());
+        while (q.proximo())
+            feriados.append({q.valor(0).toInt(), q.valor(1).toInt(), q.valor(2).toInt(), q.valor(3).toInt(),
+                             q.valor(4).toInt()});
+        return controle(GradeAoVivo::descricaoAlertaDirecao(), GradeAoVivo::corAlertaDirecao(), &controleDirecao,
+                        erro) &&
+               controle(GradeAoVivo::descricaoAlertaHoraExtra(), GradeAoVivo::corAlertaHoraExtra(), &controleExtra,
+                        erro);
+    }
+
+    Consulta* consulta(const char* sql, QString* erro) {
+        auto it = m_q.find(sql);
+        if (it != m_q.end()) {
+            it->second->finalizar(); // a statement stepped to its end takes new values only after a reset
+            return it->second.get();
+        }
+        auto q = std::make_unique<Consulta>(m_b);
+        if (!q->preparar(QString::fromLatin1(sql))) {
+            falha(erro, q->erro());
+            return nullptr;
+        }
+        return m_q.emplace(sql, std::move(q)).first->second.get();
+    }
+
+    bool sindicato(int codigo, const RegrasSindicato** saida, QString* erro);
+    bool carga(int codigo, const CargaHoraria** saida, QString* erro);
+
+    MotorRecalculo motor;
+    QVector<Feriado> feriados;
+    int controleDirecao = 0, controleExtra = 0;
+    QHash<int, int> avisoDirecao, avisoExtra; // warning minutes per union
+
+private:
+    bool controle(const QString& descricao, const QString& cor, int* codigo, QString* erro) {
+        Consulta* q = consulta(SqlControle, erro);
+        if (!q)
+            return false;
+        q->definir(QStringLiteral("d"), descricao);
+        if (!q->executar())
+            return falha(erro, q->erro());
+        if (q->proximo()) {
+            *codigo = q->valor(0).toInt();
+            q->finalizar();
+            return true;
+        }
+        Consulta* ins = consulta(SqlInsereControle, erro);
+        if (!ins)
+            return false;
+        ins->definir(QStringLiteral("d"), descricao);
+        ins->definir(QStringLiteral("cor"), cor);
+        if (!ins->executar() || !ins->proximo())
+            return falha(erro, ins->erro());
+        *codigo = ins->valor(0).toInt();
+        ins->finalizar();
+        return true;
+    }
+
+    banco::BancoDados& m_b;
+    std::map<const char*, std::unique_ptr<Consulta>> m_q;
+    QHash<int, std::shared_ptr<RegrasSindicato>> m_sindicatos;
+    QHash<int, std::shared_ptr<CargaHoraria>> m_cargas;
+};
+
+bool Contexto::sindicato(int codigo, const RegrasSindicato** saida, QString* erro) {
+    *saida = nullptr;
+    if (codigo <= 0)
+        return true;
+    auto it = m_sindicatos.constFind(codigo);
+    if (it != m_sindicatos.constEnd()) {
+        *saida = it->get();
+        return true;
+    }
+    auto s = std::make_shared<RegrasSindicato>();
+    bool existe = false;
+    {
+        Consulta q(m_b);
+        q.preparar(QStringLiteral("SELECT S.* FROM CADASTRO_SINDICATO S with (nolock) WHERE S.CD_SINDICATO = :s"));
+        q.definir(QStringLiteral("s"), codigo);
+        if (!q.executar())
+            return falha(erro, q.erro());
+        if (q.proximo()) {
+            existe = true;
+            const auto v = [&](const QString& c) { return q.valor(c); };
+            s->codigo = codigo;
+            s->limiteHoraExtraHoras = real(v(QStringLiteral("VL_LIMITEHORAEXTRA")), -1);
+            for (int k = 0; k < 3; ++k) {
+                FaixaExtra& f = s->faixas[k];
+                const auto col = [k](const char* nome) { return QString::fromLatin1(nome) + QString::number(k + 1); };
+                f.compensaBH = inteiro(v(col("VL_COMPESA_BH"))) == 1;
+                f.multiplicadorBH = real(v(col("VL_MULTIP_BH")), 1);
+                f.horasDe = inteiro(v(col("VL_HORAS_DE")));
+                f.ateHoras = inteiro(v(col("VL_ATE_HORAS")));
+                f.mesHorasDe = inteiro(v(col("VL_MES_HORAS_DE")));
+                f.mesAteHoras = inteiro(v(col("VL_MES_ATE_HORAS")), 999);
+                const char* dias[7] = {"VL_SEGUNDA", "VL_TERCA", "VL_QUARTA", "VL_QUINTA",
+                                       "VL_SEXTA",   "VL_SABADO", "VL_DOMINGO"};
+                for (int dd = 0; dd < 7; ++dd)
+                    f.diaSemana[dd] = inteiro(v(col(dias[dd]))) == 1;
+                f.feriado = inteiro(v(col("VL_FERIADO"))) == 1;
+                f.dsr = inteiro(v(col("VL_DSR"))) == 1;
+                f.diaUtil = inteiro(v(col("VL_DIAUTIL"))) == 1;
+                f.folga = inteiro(v(col("VL_FOLGA"))) == 1;
+            }
+            s->direcaoMaximaMinutos = real(v(QStringLiteral("VL_TMP_DIRECAO")), 330);
+            s->descansoDirecaoMinutos = inteiro(v(QStringLiteral("VL_TMP_DESCANSO")), 30);
+            s->repousoMinimoMinutos = inteiro(v(QStringLiteral("VL_REPOUSO_MIN")), 660);
+            s->refeicaoControlaMinutos = inteiro(v(QStringLiteral("VL_REFEICAO_CONTROLA")));
+            s->diarias = inteiro(v(QStringLiteral("VL_DIARIAS"))) == 1;
+            const char* tipos[4] = {"CAFE", "ALMOCO", "JANTA", "PERNOITE"};
+            JanelaDiaria* janelas[4] = {&s->cafe, &s->almoco, &s->janta, &s->pernoite};
+            for (int k = 0; k < 4; ++k) {
+                const QString base = QStringLiteral("VL_DIARIA_%1_").arg(QString::fromLatin1(tipos[k]));
+                const int ini = segundosHora(v(base + QStringLiteral("INI")));
+                const int fim = segundosHora(v(base + QStringLiteral("FIM")));
+                janelas[k]->definida = ini >= 0 && fim >= 0;
+                janelas[k]->inicio = qMax(0, ini);
+                janelas[k]->fim = qMax(0, fim);
+                janelas[k]->tempoMinutos = inteiro(v(base + QStringLiteral("TEMPO")));
+                janelas[k]->valor = real(v(base + QStringLiteral("VALOR")), 0);
+            }
+            s->esperaComoTrabalho = inteiro(v(QStringLiteral("VL_ESPERACOMOTRABALHO"))) == 1;
+            s->esperaZerada = inteiro(v(QStringLiteral("VL_ESPERA_ZERADA"))) == 1;
+            s->bancoHoras = inteiro(v(QStringLiteral("VL_BANCO_DE_HORAS"))) == 1;
+            s->bhCompensaFalta = inteiro(v(QStringLiteral("VL_BH_COMPENSA_FALTA"))) == 1;
+            s->bhAbonaNegativas = inteiro(v(QStringLiteral("VL_BH_ABONA_NEGATIVAS"))) == 1;
+            avisoDirecao.insert(codigo, inteiro(v(QStringLiteral("VL_AVISO_ANTES_DIRECAO"))));
+            avisoExtra.insert(codigo, inteiro(v(QStringLiteral("VL_FIMHORAEXTRA"))));
+        }
+        q.finalizar();
+    }
+    if (existe) {
+        const struct {
+            const char* sql;
+            QSet<int>* destino;
+        } listas[] = {
+            {"SELECT CD_EVENTO FROM EVENTO_TRABALHO with (nolock) WHERE CD_SINDICATO = :s", &s->eventosTrabalho},
+            {"SELECT CD_EVENTO FROM EVENTO_ESPERA with (nolock) WHERE CD_SINDICATO = :s", &s->eventosEspera}};
+        for (const auto& l : listas) {
+            Consulta q(m_b);
+            q.preparar(QString::fromLatin1(l.sql));
+            q.definir(QStringLiteral("s"), codigo);
+            if (!q.executar())
+                return falha(erro, q.erro());
+            while (q.proximo())
+                l.destino->insert(q.valor(0).toInt());
+        }
+        Consulta q(m_b);
+        q.preparar(QStringLiteral("SELECT VL_DIA_INI, VL_MES_INI, VL_DIA_FIM, VL_MES_FIM FROM CADASTRO_PERIODO_BH "
+                                  "with (nolock) WHERE CD_SINDICATO = :s ORDER BY VL_MES_INI, VL_DIA_INI"));
+        q.definir(QStringLiteral("s"), codigo);
+        if (!q.executar())
+            return falha(erro, q.erro());
+        while (q.proximo())
+            s->periodosBH.append({q.valor(0).toInt(), q.valor(1).toInt(), q.valor(2).toInt(), q.valor(3).toInt()});
+    } else {
+        s.reset();
+    }
+    m_sindicatos.insert(codigo, s);
+    *saida = s.get();
+    return true;
+}
+
+bool Contexto::carga(int codigo, const CargaHoraria** saida, QString* erro) {
+    *saida = nullptr;
+    if (codigo <= 0)
+        return true;
+    auto it = m_cargas.constFind(codigo);
+    if (it != m_cargas.constEnd()) {
+        *saida = it->get();
+        return true;
+    }
+    std::shared_ptr<CargaHoraria> c;
+    Consulta q(m_b);
+    q.preparar(QStringLiteral("SELECT H.* FROM CADASTRO_CARGA_HORARIA H with (nolock) WHERE H.CD_CARGA_HORARIA = :c"));
+    q.definir(QStringLiteral("c"), codigo);
+    if (!q.executar())
+        return falha(erro, q.erro());
+    if (q.proximo()) {
+        c = std::make_shared<CargaHoraria>();
+        c->codigo = codigo;
+        c->escala = inteiro(q.valor(QStringLiteral("VL_ESCALA")), 1);
+        const char* dias[7] = {"SEGUNDA", "TERCA", "QUARTA", "QUINTA", "SEXTA", "SABADO", "DOMINGO"};
+        for (int k = 0; k < 7; ++k)
+            c->semana[k] = qMax(0, segundosHora(q.valor(QStringLiteral("HORAS_TRAB_") + QString::fromLatin1(dias[k]))));
+        for (int k = 0; k < 8; ++k)
+            c->ciclo[k] = qMax(0, segundosHora(q.valor(QStringLiteral("HORAS_TRAB_%1").arg(k + 1))));
+        c->diasCiclo = inteiro(q.valor(QStringLiteral("VL_DIAS_CIC")), 1);
+        c->dsr = inteiro(q.valor(QStringLiteral("VL_DSR")));
+        c->diaDsr = inteiro(q.valor(QStringLiteral("VL_DIA_DSR")));
+        c->diaDsrCiclo = inteiro(q.valor(QStringLiteral("VL_DIA_DSR_CIC")));
+    }
+    q.finalizar();
+    m_cargas.insert(codigo, c);
+    *saida = c.get();
+    return true;
+}
+
+struct Posicao {
+    bool existe = false;
+    QDateTime quando;
+    QString texto;
+    double lat = 0, lon = 0, vel = 0;
+    QString ignicao;
+};
+
+} // namespace
+
+bool GradeAoVivo::atualizar(banco::BancoDados& b, const QDateTime& agoraDt, TotaisGrade* totais, QString* erro,
+                            int cliente) {
+    TotaisGrade local;
+    TotaisGrade& t = totais ? *totais : local;
+    const QDateTime momento = agoraDt.isValid() ? agoraDt : QDateTime::currentDateTime();
+    const Instante agora = instanteDe(momento);
+    const QDate hoje = momento.date();
+
+    Contexto ctx(b);
+    {
+        banco::Transacao tr(b); // the alert controls may be created
+        if (!tr.ativa())
+            return falha(erro, tr.erro());
+        if (!ctx.iniciar(erro))
+            return false;
+        if (!tr.confirmar())
+            return falha(erro, tr.erro());
+    }
+
+    QVector<MotoristaRecalculo> motoristas;
+    {
+        Consulta q(b);
+        q.preparar(QString::fromLatin1(cliente > 0 ? SqlMotoristasCliente : SqlMotoristas));
+        if (cliente > 0)
+            q.definir(QStringLiteral("c"), cliente);
+        if (!q.executar())
+            return falha(erro, q.erro());
+        while (q.proximo()) {
+            MotoristaRecalculo m;
+            m.codigo = q.valor(0).toInt();
+            m.cliente = q.valor(1).toInt();
+            m.sindicato = q.valor(2).toInt();
+            m.cargaHoraria = q.valor(3).toInt();
+            m.admissao = data(q.valor(4));
+            m.inicioCiclo = data(q.valor(5));
+            m.veiculo = q.valor(6).toInt();
+            motoristas.append(m);
+        }
+    }
+
+    const QDateTime janelaIni(hoje.addDays(-2), QTime(0, 0));
+    for (int inicioBloco = 0; inicioBloco < motoristas.size(); inicioBloco += Bloco) {
+        banco::Transacao tr(b);
+        if (!tr.ativa())
+            return falha(erro, tr.erro());
+        const int fimBloco = std::min<int>(int(motoristas.size()), inicioBloco + Bloco);
+        for (int i = inicioBloco; i < fimBloco; ++i) {
+            const MotoristaRecalculo& mot = motoristas[i];
+            const RegrasSindicato* sind = nullptr;
+            const CargaHoraria* carga = nullptr;
+            if (!ctx.sindicato(mot.sindicato, &sind, erro) || !ctx.carga(mot.cargaHoraria, &carga, erro))
+                return false;
+
+            // The driver's events of the last days, the one in force before them, up to now.
+            QVector<EventoJornada> eventos;
+            Instante fimAnteriorJanela = SemInstante;
+            {
+                Consulta* q = ctx.consulta(SqlEventoAntes, erro);
+                if (!q)
+                    return false;
+                q->definir(QStringLiteral("m"), mot.codigo);
+                q->definir(QStringLiteral("ini"), janelaIni);
+                if (!q->executar())
+                    return falha(erro, q->erro());
+                if (q->proximo())
+                    eventos.append(lerEvento(*q));
+                q->finalizar();
+            }
+            {
+                Consulta* q = ctx.consulta(SqlEventos, erro);
+                if (!q)
+                    return false;
+                q->definir(QStringLiteral("m"), mot.codigo);
+                q->definir(QStringLiteral("ini"), janelaIni);
+                q->definir(QStringLiteral("agora"), momento);
+                if (!q->executar())
+                    return falha(erro, q->erro());
+                while (q->proximo())
+                    eventos.append(lerEvento(*q));
+            }
+            {
+                Consulta* q = ctx.consulta(SqlFimAnterior, erro);
+                if (!q)
+                    return false;
+                q->definir(QStringLiteral("m"), mot.codigo);
+                q->definir(QStringLiteral("ini"), janelaIni);
+                if (!q->executar())
+                    return falha(erro, q->erro());
+                if (q->proximo())
+                    fimAnteriorJanela = instanteDe(q->valor(0).toDateTime());
+                q->finalizar();
+            }
+            for (int k = 0; k + 1 < eventos.size(); ++k)
+                eventos[k].fim = eventos[k + 1].inicio;
+            if (!eventos.isEmpty())
+                eventos.last().fim = std::max(eventos.last().inicio, agora);
+            const Cronologia cr = Cronologia::montar(eventos);
+
+            // The day shown: that of the journey in progress, else today.
+            const int atual = int(cr.eventos.size()) - 1;
+            int jornadaAtual = -1;
+            if (atual >= 0 && cr.jornadaDoEvento[atual] >= 0 &&
+                cr.jornadas[cr.jornadaDoEvento[atual]].fim == SemInstante)
+                jornadaAtual = cr.jornadaDoEvento[atual];
+            const QDate dia = jornadaAtual >= 0 ? dataDe(cr.jornadas[jornadaAtual].inicio) : hoje;
+
+            EntradaDia e;
+            e.dia = dia;
+            e.cronologia = &cr;
+            e.motorista = &mot;
+            e.sindicato = sind;
+            e.carga = carga;
+            e.feriados = &ctx.feriados;
+            e.agora = agora;
+            const QVector<int> doDia = cr.jornadasDoDia(dia);
+            if (!doDia.isEmpty()) {
+                const Instante ini = cr.jornadas[doDia.first()].inicio;
+                e.fimJornadaAnterior = cr.fimJornadaAntes(ini);
+                if (e.fimJornadaAnterior == SemInstante && fimAnteriorJanela != SemInstante && fimAnteriorJanela <= ini)
+                    e.fimJornadaAnterior = fimAnteriorJanela;
+            }
+            {
+                Consulta* q = ctx.consulta(SqlExtraMes, erro);
+                if (!q)
+                    return false;
+                q->definir(QStringLiteral("m"), mot.codigo);
+                q->definir(QStringLiteral("a"), QDate(dia.year(), dia.month(), 1));
+                q->definir(QStringLiteral("d"), dia);
+                if (!q->executar())
+                    return falha(erro, q->erro());
+                e.extraMesAnterior = q->proximo() ? q->valor(0).toInt() : 0;
+                q->finalizar();
+            }
+            const DiaCalculado c = ctx.motor.calcular(e);
+
+            const int veiculo = mot.veiculo > 0 ? mot.veiculo : (atual >= 0 ? cr.eventos[atual].veiculo : 0);
+            Posicao pos;
+            if (veiculo > 0) {
+                Consulta* q = ctx.consulta(SqlUltimaPosicao, erro);
+                if (!q)
+                    return false;
+                q->definir(QStringLiteral("v"), veiculo);
+                q->definir(QStringLiteral("agora"), momento);
+                if (!q->executar())
+                    return falha(erro, q->erro());
+                if (q->proximo()) {
+                    pos.existe = true;
+                    pos.quando = q->valor(0).toDateTime();
+                    pos.texto = q->valor(1).toString().left(150);
+                    pos.lat = q->valor(2).toDouble();
+                    pos.lon = q->valor(3).toDouble();
+                    pos.vel = q->valor(4).toDouble();
+                    pos.ignicao = q->valor(5).toString();
+                }
+                q->finalizar();
+            }
+
+            // Alerts, while the journey is open: the driving run in progress (joined across
+            // interruptions shorter than the union's rest) and the day's overtime.
+            if (jornadaAtual >= 0 && sind) {
+                const Jornada& j = cr.jornadas[jornadaAtual];
+                const qint64 descanso = qint64(sind->descansoDirecaoMinutos) * 60;
+                qint64 corrida = 0, pausa = 0;
+                for (int k = j.primeiro; k <= atual; ++k) {
+                    const EventoJornada& ev = cr.eventos[k];
+                    const qint64 dur = std::max<qint64>(0, ev.fim - ev.inicio);
+                    if (ev.evento == 5) {
+                        if (pausa >= descanso)
+                            corrida = 0;
+                        corrida += dur;
+                        pausa = 0;
+                    } else {
+                        pausa += dur;
+                    }
+                }
+                if (pausa >= descanso)
+                    corrida = 0;
+                const qint64 limiteDirecao = qint64(std::llround(sind->direcaoMaximaMinutos * 60));
+                const qint64 avisoD = qint64(ctx.avisoDirecao.value(sind->codigo)) * 60;
+                struct Alerta {
+                    int controle;
+                    qint64 tempo;
+                    QString texto;
+                };
+                QVector<Alerta> alertas;
+                if (corrida > 0 && corrida >= limiteDirecao - avisoD)
+                    alertas.append({ctx.controleDirecao, corrida,
+                                    QStringLiteral("Direção contínua de %1 (limite %2)")
+                                        .arg(horasMinutos(corrida), horasMinutos(limiteDirecao))});
+                if (sind->limiteHoraExtraHoras >= 0) {
+                    const qint64 limiteExtra = qint64(std::llround(sind->limiteHoraExtraHoras * 3600));
+                    const qint64 avisoE = qint64(ctx.avisoExtra.value(sind->codigo)) * 60;
+                    if (c.extra > 0 && c.extra >= limiteExtra - avisoE)
+                        alertas.append({ctx.controleExtra, c.extra,
+                                        QStringLiteral("Hora extra de %1 (limite %2)")
+                                            .arg(horasMinutos(c.extra), horasMinutos(limiteExtra))});
+                }
+                for (const Alerta& a : std::as_const(alertas)) {
+                    Consulta* q = ctx.consulta(SqlAlertaExiste, erro);
+                    if (!q)
+                        return false;
+                    q->definir(QStringLiteral("m"), mot.codigo);
+                    q->definir(QStringLiteral("d"), dia);
+                    q->definir(QStringLiteral("ctrl"), a.controle);
+                    if (!q->executar())
+                        return falha(erro, q->erro());
+                    const bool existe = q->proximo() && q->valor(0).toInt() > 0;
+                    q->finalizar();
+                    if (existe)
+                        continue;
+                    Consulta* ins = ctx.consulta(SqlInsereAlerta, erro);
+                    if (!ins)
+                        return false;
+                    ins->definir(QStringLiteral("m"), mot.codigo);
+                    ins->definir(QStringLiteral("v"), veiculo > 0 ? QVariant(veiculo) : QVariant());
+                    ins->definir(QStringLiteral("c"), mot.cliente);
+                    ins->definir(QStringLiteral("ctrl"), a.controle);
+                    ins->definir(QStringLiteral("ds"), a.texto);
+                    ins->definir(QStringLiteral("hora"), momento);
+                    ins->definir(QStringLiteral("d"), dia);
+                    ins->definir(QStringLiteral("tempo"), int(a.tempo));
+                    ins->definir(QStringLiteral("pos"), pos.existe ? QVariant(pos.texto) : QVariant());
+                    ins->definir(QStringLiteral("lat"), pos.existe ? QVariant(pos.lat) : QVariant());
+                    ins->definir(QStringLiteral("lon"), pos.existe ? QVariant(pos.lon) : QVariant());
+                    ins->definir(QStringLiteral("vel"), pos.existe ? QVariant(pos.vel) : QVariant());
+                    ins->definir(QStringLiteral("ign"), pos.existe ? QVariant(pos.ignicao.left(1)) : QVariant());
+                    if (!ins->executar())
+                        return falha(erro, ins->erro());
+                    ++t.alertas;
+                }
+            }
+
+            // The row.
+            Consulta* up = ctx.consulta(SqlAtualiza, erro);
+            Consulta* ins = ctx.consulta(SqlInsere, erro);
+            if (!up || !ins)
+                return false;
+            const QVariant nuloDh(QMetaType::fromType<QDateTime>());
+            for (Consulta* q : {up, ins}) {
+                q->definir(QStringLiteral("m"), mot.codigo);
+                q->definir(QStringLiteral("v"), veiculo > 0 ? QVariant(veiculo) : QVariant());
+                q->definir(QStringLiteral("c"), mot.cliente);
+                q->definir(QStringLiteral("ev"), atual >= 0 ? cr.eventos[atual].evento : 0);
+                q->definir(QStringLiteral("iniev"), atual >= 0 ? QVariant(dataHoraDe(cr.eventos[atual].inicio)) : nuloDh);
+                q->definir(QStringLiteral("inij"), dataHoraOuNulo(c.iniJornada));
+                q->definir(QStringLiteral("fimj"), dataHoraOuNulo(c.fimJornada));
+                q->definir(QStringLiteral("ultpos"), pos.existe ? QVariant(pos.quando) : nuloDh);
+                q->definir(QStringLiteral("pos"), pos.existe ? QVariant(pos.texto) : QVariant());
+                q->definir(QStringLiteral("lat"), pos.existe ? QVariant(pos.lat) : QVariant());
+                q->definir(QStringLiteral("lon"), pos.existe ? QVariant(pos.lon) : QVariant());
+                q->definir(QStringLiteral("trab"), c.trabalho);
+                q->definir(QStringLiteral("falta"), c.falta);
+                q->definir(QStringLiteral("dir"), c.direcao);
+                q->definir(QStringLiteral("desc"), c.descanso);
+                q->definir(QStringLiteral("esp"), c.esperaDiu + c.esperaNot);
+                q->definir(QStringLiteral("extra"), c.extra);
+                q->definir(QStringLiteral("inter"), c.interjornada);
+                q->definir(QStringLiteral("status"), c.status);
+                q->definir(QStringLiteral("dist"), std::round(c.distancia * 100) / 100);
+            }
+            if (!up->executar())
+                return falha(erro, up->erro());
+            if (up->linhasAfetadas() == 0 && !ins->executar())
+                return falha(erro, ins->erro());
+            ++t.motoristas;
+        }
+        if (!tr.confirmar())
+            return falha(erro, tr.erro());
+    }
+
+    Consulta q(b);
+    q.preparar(QString::fromLatin1(cliente > 0 ? SqlRemoveInativosCliente : SqlRemoveInativos));
+    if (cliente > 0)
+        q.definir(QStringLiteral("c"), cliente);
+    if (!q.executar())
+        return falha(erro, q.erro());
+    t.removidos += q.linhasAfetadas();
+    return true;
+}
+
+Resultado GradeAoVivo::job(banco::BancoDados& b) {
+    Resultado r;
+    TotaisGrade t;
+    if (!atualizar(b, QDateTime(), &t, &r.erro) && r.erro.isEmpty())
+        r.erro = QStringLiteral("Falha na atualização da grade de motoristas.");
+    r.itens = t.motoristas;
+    r.linhas = t.motoristas + t.removidos + t.alertas;
+    return r;
+}
+
+void GradeAoVivo::registrar() { Executor::registrarJob(nomeJob(), &GradeAoVivo::job, Fase::DepoisDoRecalculo); }
+
+} // namespace servidor::jobs
