@@ -3,6 +3,8 @@
 #include "core/TdConexao.h"
 #include "core/uFrmIcones.h"
 #include "core/uFrmPrincipal.h"
+#include "server/jobs/Executor.h"
+#include "server/jobs/JobsPadrao.h"
 #include "lib/uLibJornada.h"
 #include "lib/ui/uDialogos.h"
 #include "lib/ui/uEstilo.h"
@@ -42,10 +44,26 @@ int main(int argc, char** argv) {
 
     RegistrarTelas();
     TfPrincipal principal;
+    // On the embedded database the server jobs run here, in a thread with its own connection.
+    std::unique_ptr<servidor::jobs::TrabalhadorJobs> jobs;
+    QObject::connect(&principal, &TfPrincipal::sessaoIniciada, &principal, [&jobs, &conexao] {
+        if (!conexao.Conectado() || !conexao.Banco().ehSqlite())
+            return;
+        servidor::jobs::RegistrarJobsPadrao();
+        jobs = std::make_unique<servidor::jobs::TrabalhadorJobs>(conexao.Banco().opcoes(), 30);
+        jobs->start(QThread::LowPriority);
+    });
+    QObject::connect(&principal, &TfPrincipal::encerrando, &principal, [&jobs] {
+        if (jobs)
+            jobs->parar();
+    });
     TFrmIcones::instancia();
     // Window managers that ignore "maximised" still get the whole screen.
     if (QScreen* tela = QGuiApplication::primaryScreen())
         principal.setGeometry(tela->availableGeometry());
     principal.showMaximized();
-    return app.exec();
+    const int codigo = app.exec();
+    if (jobs)
+        jobs->parar();
+    return codigo;
 }

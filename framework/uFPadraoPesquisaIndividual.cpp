@@ -216,8 +216,19 @@ void TFPadraoPesquisaIndividual::showEvent(QShowEvent* e) {
     if (m_posicionado)
         move(m_posicao); // over the edit, not centred like other dialogs
     MConsulta->setFocus(Qt::OtherFocusReason);
+    MConsulta->deselect();
     MConsulta->setCursorPosition(int(MConsulta->text().size()));
     ExecutarPesquisa();
+}
+
+void TFPadraoPesquisaIndividual::setVisible(bool visivel) {
+    TFFormPadrao::setVisible(visivel);
+    // Showing a dialog focuses its first edit as if by Tab, which selects the text; the caret
+    // goes after the last character instead.
+    if (visivel) {
+        MConsulta->deselect();
+        MConsulta->setCursorPosition(int(MConsulta->text().size()));
+    }
 }
 
 bool TFPadraoPesquisaIndividual::eventFilter(QObject* o, QEvent* e) {

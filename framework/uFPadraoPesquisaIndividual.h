@@ -74,6 +74,8 @@ public:
                                     const QString& ACampoKeyRet, const QString& AFiltroPadrao, int Key,
                                     const QString& Cp02);
 
+    void setVisible(bool visivel) override;
+
 protected:
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;

@@ -916,6 +916,7 @@ TGrade::TGrade(QWidget* pai) : QWidget(pai) {
     m_tabela->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_tabela->setItemDelegate(new TDelegadoGrade(this));
     m_tabela->viewport()->installEventFilter(this);
+    setFocusProxy(m_tabela);
 
     m_rodape = new TRodapeGrade(this);
     m_barraH = new QScrollBar(Qt::Horizontal, this);

@@ -24,7 +24,9 @@ namespace {
 
 using posicao::Segundos;
 
-QString S(const char* s) { return QString::fromUtf8(s); }
+QString S(const char* s) {
+    return QString::fromUtf8(s);
+}
 
 // Statements prepared once and reused; the first error stops every later write.
 class Gravador {
@@ -98,10 +100,18 @@ private:
 
 // ---------------------------------------------------------------- time
 
-Segundos segundosDe(const QDate& d) { return d.toJulianDay() * 86400; }
-Segundos segundosDe(const QDateTime& dt) { return segundosDe(dt.date()) + dt.time().msecsSinceStartOfDay() / 1000; }
-QDate dataDe(Segundos s) { return QDate::fromJulianDay(s / 86400); }
-int horaDoDia(Segundos s) { return int(s % 86400); }
+Segundos segundosDe(const QDate& d) {
+    return d.toJulianDay() * 86400;
+}
+Segundos segundosDe(const QDateTime& dt) {
+    return segundosDe(dt.date()) + dt.time().msecsSinceStartOfDay() / 1000;
+}
+QDate dataDe(Segundos s) {
+    return QDate::fromJulianDay(s / 86400);
+}
+int horaDoDia(Segundos s) {
+    return int(s % 86400);
+}
 
 QString textoDataHora(Segundos s) {
     // Called for every position: the calendar is looked up once per day.
@@ -137,7 +147,9 @@ QVariant valorDataHora(banco::BancoDados& b, Segundos s) {
 }
 
 QString hhmm(int segundos) {
-    return QStringLiteral("%1:%2").arg(segundos / 3600, 2, 10, QLatin1Char('0')).arg(segundos / 60 % 60, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1:%2")
+        .arg(segundos / 3600, 2, 10, QLatin1Char('0'))
+        .arg(segundos / 60 % 60, 2, 10, QLatin1Char('0'));
 }
 
 // ---------------------------------------------------------------- random numbers
@@ -154,10 +166,7 @@ public:
         const double u1 = std::max(1e-12, real()), u2 = real();
         return std::sqrt(-2 * std::log(u1)) * std::cos(2 * 3.14159265358979323846 * u2);
     }
-    template <typename T, size_t N>
-    const T& um(const T (&v)[N]) {
-        return v[bruto() % N];
-    }
+    template <typename T, size_t N> const T& um(const T (&v)[N]) { return v[bruto() % N]; }
 
 private:
     std::mt19937 m_g;
@@ -165,12 +174,14 @@ private:
 
 // ---------------------------------------------------------------- names
 
-const char* const Nomes[] = {"João", "José", "Antônio", "Francisco", "Carlos", "Paulo", "Pedro", "Lucas",
-                             "Luiz", "Marcos", "Luís", "Gabriel", "Rafael", "Daniel", "Marcelo", "Bruno",
-                             "Eduardo", "Felipe", "Raimundo", "Rodrigo", "Sebastião", "Valdir", "Márcio", "Roberto"};
-const char* const Sobrenomes[] = {"da Silva", "dos Santos", "Oliveira", "Souza", "Rodrigues", "Ferreira",
-                                  "Alves", "Pereira", "Lima", "Gomes", "Ribeiro", "Carvalho", "Almeida",
-                                  "Lopes", "Soares", "Fernandes", "Vieira", "Barbosa", "Rocha", "Dias"};
+const char* const Nomes[] = {"João",     "José",    "Antônio",   "Francisco", "Carlos",  "Paulo",
+                             "Pedro",    "Lucas",   "Luiz",      "Marcos",    "Luís",    "Gabriel",
+                             "Rafael",   "Daniel",  "Marcelo",   "Bruno",     "Eduardo", "Felipe",
+                             "Raimundo", "Rodrigo", "Sebastião", "Valdir",    "Márcio",  "Roberto"};
+const char* const Sobrenomes[] = {"da Silva",  "dos Santos", "Oliveira", "Souza", "Rodrigues",
+                                  "Ferreira",  "Alves",      "Pereira",  "Lima",  "Gomes",
+                                  "Ribeiro",   "Carvalho",   "Almeida",  "Lopes", "Soares",
+                                  "Fernandes", "Vieira",     "Barbosa",  "Rocha", "Dias"};
 
 struct Feriado {
     int dia, mes;
@@ -222,16 +233,19 @@ struct Via {
     int kmA, sentido;
 };
 const Via Vias[] = {
-    {0, 1, "SP-348", 12, 1},   {0, 2, "BR-116", 230, -1}, {0, 4, "BR-116", 280, -1}, {0, 3, "BR-381", 0, 1},
-    {0, 14, "SP-150", 10, 1},  {0, 16, "SP-280", 14, 1},  {1, 10, "SP-330", 90, 1},  {10, 9, "BR-050", 0, 1},
-    {9, 7, "BR-050", 90, 1},   {7, 8, "BR-060", 0, 1},    {9, 3, "BR-262", 680, -1}, {3, 13, "BR-262", 0, -1},
-    {2, 13, "BR-101", 0, 1},   {3, 2, "BR-040", 540, 1},  {4, 15, "BR-376", 600, 1}, {15, 5, "BR-101", 40, 1},
-    {5, 6, "BR-101", 200, 1},  {4, 11, "BR-376", 0, 1},   {11, 12, "BR-267", 0, 1},  {16, 11, "SP-270", 100, 1},
-    {1, 16, "SP-075", 0, 1},
+    {0, 1, "SP-348", 12, 1},  {0, 2, "BR-116", 230, -1},  {0, 4, "BR-116", 280, -1},
+    {0, 3, "BR-381", 0, 1},   {0, 14, "SP-150", 10, 1},   {0, 16, "SP-280", 14, 1},
+    {1, 10, "SP-330", 90, 1}, {10, 9, "BR-050", 0, 1},    {9, 7, "BR-050", 90, 1},
+    {7, 8, "BR-060", 0, 1},   {9, 3, "BR-262", 680, -1},  {3, 13, "BR-262", 0, -1},
+    {2, 13, "BR-101", 0, 1},  {3, 2, "BR-040", 540, 1},   {4, 15, "BR-376", 600, 1},
+    {15, 5, "BR-101", 40, 1}, {5, 6, "BR-101", 200, 1},   {4, 11, "BR-376", 0, 1},
+    {11, 12, "BR-267", 0, 1}, {16, 11, "SP-270", 100, 1}, {1, 16, "SP-075", 0, 1},
 };
 constexpr int QtdVias = int(sizeof Vias / sizeof Vias[0]);
 
-QString nomeCidade(int c) { return QStringLiteral("%1/%2").arg(S(Cidades[c].nome), S(Cidades[c].uf)); }
+QString nomeCidade(int c) {
+    return QStringLiteral("%1/%2").arg(S(Cidades[c].nome), S(Cidades[c].uf));
+}
 
 // The road of a highway: a winding line from one city to the other, sampled every ~1 km, whose
 // length is about 1.2 times the straight distance, as roads are.
@@ -258,7 +272,8 @@ public:
             const double off = amplitude * onda;
             const double lat = A.lat + (B.lat - A.lat) * f + ny * off / 110.57;
             const double lon = A.lon + (B.lon - A.lon) * f + nx * off / (111.32 * std::cos(latm));
-            m_acum.push_back(k == 0 ? 0.0 : m_acum.back() + posicao::DistanciaKm(m_lat.back(), m_lon.back(), lat, lon));
+            m_acum.push_back(
+                k == 0 ? 0.0 : m_acum.back() + posicao::DistanciaKm(m_lat.back(), m_lon.back(), lat, lon));
             m_lat.push_back(lat);
             m_lon.push_back(lon);
         }
@@ -367,18 +382,30 @@ QVector<QPair<const char*, QVariant>> regrasSindicato(int modelo) {
                                {75, 0, 0, 0, 24, {0, 0, 0, 0, 0, 0, 1}, 0, 0, 0, 0},
                                {100, 0, 0, 0, 24, {1, 0, 0, 0, 0, 0, 0}, 1, 1, 0, 1}};
     static const char* const Cols[3][22] = {
-        {"VL_PERCENTUAL1", "VL_COMPESA_BH1", "VL_MULTIP_BH1", "VL_HORAS_DE1", "VL_ATE_HORAS1", "VL_MES_HORAS_DE1",
-         "VL_MES_ATE_HORAS1", "VL_DOMINGO1", "VL_SEGUNDA1", "VL_TERCA1", "VL_QUARTA1", "VL_QUINTA1", "VL_SEXTA1",
-         "VL_SABADO1", "VL_FERIADO1", "VL_DSR1", "VL_DIAUTIL1", "VL_FOLGA1", "VL_SETIMO1", "VL_HORA_MIN1",
-         "VL_ESPERA_EXTRAORDINARIA1", "VL_PRIORIDADE1"},
-        {"VL_PERCENTUAL2", "VL_COMPESA_BH2", "VL_MULTIP_BH2", "VL_HORAS_DE2", "VL_ATE_HORAS2", "VL_MES_HORAS_DE2",
-         "VL_MES_ATE_HORAS2", "VL_DOMINGO2", "VL_SEGUNDA2", "VL_TERCA2", "VL_QUARTA2", "VL_QUINTA2", "VL_SEXTA2",
-         "VL_SABADO2", "VL_FERIADO2", "VL_DSR2", "VL_DIAUTIL2", "VL_FOLGA2", "VL_SETIMO2", "VL_HORA_MIN2",
-         "VL_ESPERA_EXTRAORDINARIA2", "VL_PRIORIDADE2"},
-        {"VL_PERCENTUAL3", "VL_COMPESA_BH3", "VL_MULTIP_BH3", "VL_HORAS_DE3", "VL_ATE_HORAS3", "VL_MES_HORAS_DE3",
-         "VL_MES_ATE_HORAS3", "VL_DOMINGO3", "VL_SEGUNDA3", "VL_TERCA3", "VL_QUARTA3", "VL_QUINTA3", "VL_SEXTA3",
-         "VL_SABADO3", "VL_FERIADO3", "VL_DSR3", "VL_DIAUTIL3", "VL_FOLGA3", "VL_SETIMO3", "VL_HORA_MIN3",
-         "VL_ESPERA_EXTRAORDINARIA3", "VL_PRIORIDADE3"}};
+        {"VL_PERCENTUAL1",    "VL_COMPESA_BH1", "VL_MULTIP_BH1",
+         "VL_HORAS_DE1",      "VL_ATE_HORAS1",  "VL_MES_HORAS_DE1",
+         "VL_MES_ATE_HORAS1", "VL_DOMINGO1",    "VL_SEGUNDA1",
+         "VL_TERCA1",         "VL_QUARTA1",     "VL_QUINTA1",
+         "VL_SEXTA1",         "VL_SABADO1",     "VL_FERIADO1",
+         "VL_DSR1",           "VL_DIAUTIL1",    "VL_FOLGA1",
+         "VL_SETIMO1",        "VL_HORA_MIN1",   "VL_ESPERA_EXTRAORDINARIA1",
+         "VL_PRIORIDADE1"},
+        {"VL_PERCENTUAL2",    "VL_COMPESA_BH2", "VL_MULTIP_BH2",
+         "VL_HORAS_DE2",      "VL_ATE_HORAS2",  "VL_MES_HORAS_DE2",
+         "VL_MES_ATE_HORAS2", "VL_DOMINGO2",    "VL_SEGUNDA2",
+         "VL_TERCA2",         "VL_QUARTA2",     "VL_QUINTA2",
+         "VL_SEXTA2",         "VL_SABADO2",     "VL_FERIADO2",
+         "VL_DSR2",           "VL_DIAUTIL2",    "VL_FOLGA2",
+         "VL_SETIMO2",        "VL_HORA_MIN2",   "VL_ESPERA_EXTRAORDINARIA2",
+         "VL_PRIORIDADE2"},
+        {"VL_PERCENTUAL3",    "VL_COMPESA_BH3", "VL_MULTIP_BH3",
+         "VL_HORAS_DE3",      "VL_ATE_HORAS3",  "VL_MES_HORAS_DE3",
+         "VL_MES_ATE_HORAS3", "VL_DOMINGO3",    "VL_SEGUNDA3",
+         "VL_TERCA3",         "VL_QUARTA3",     "VL_QUINTA3",
+         "VL_SEXTA3",         "VL_SABADO3",     "VL_FERIADO3",
+         "VL_DSR3",           "VL_DIAUTIL3",    "VL_FOLGA3",
+         "VL_SETIMO3",        "VL_HORA_MIN3",   "VL_ESPERA_EXTRAORDINARIA3",
+         "VL_PRIORIDADE3"}};
     for (int k = 0; k < 3; ++k) {
         const Faixa& f = sp ? faixasSp[k] : faixasMg[k];
         const char* const* c = Cols[k];
@@ -406,7 +433,8 @@ QVector<QPair<const char*, QVariant>> regrasSindicato(int modelo) {
 // A union with its rules, work and waiting events and hour-bank periods; id 0 = identity.
 int gravarSindicato(Gravador& g, int id, const QString& nome, int cliente, int modelo) {
     const auto regras = regrasSindicato(modelo);
-    QStringList cols{QStringLiteral("DS_SINDICATO"), QStringLiteral("CD_CLIENTE"), QStringLiteral("VL_ATIVO")};
+    QStringList cols{QStringLiteral("DS_SINDICATO"), QStringLiteral("CD_CLIENTE"),
+                     QStringLiteral("VL_ATIVO")};
     QStringList vals{QStringLiteral(":nome"), QStringLiteral(":cliente"), QStringLiteral("1")};
     QVariantMap p{{QStringLiteral("nome"), nome}, {QStringLiteral("cliente"), cliente}};
     if (id > 0) {
@@ -419,8 +447,9 @@ int gravarSindicato(Gravador& g, int id, const QString& nome, int cliente, int m
         vals << QStringLiteral(":r%1").arg(i);
         p.insert(QStringLiteral("r%1").arg(i), regras[i].second);
     }
-    const QString sql = QStringLiteral("INSERT INTO CADASTRO_SINDICATO (%1) OUTPUT INSERTED.CD_SINDICATO VALUES (%2)")
-                            .arg(cols.join(QStringLiteral(", ")), vals.join(QStringLiteral(", ")));
+    const QString sql =
+        QStringLiteral("INSERT INTO CADASTRO_SINDICATO (%1) OUTPUT INSERTED.CD_SINDICATO VALUES (%2)")
+            .arg(cols.join(QStringLiteral(", ")), vals.join(QStringLiteral(", ")));
     const int novo = g.escalar(sql, p).toInt();
     if (!g.ok() || novo <= 0) {
         g.falhar(QStringLiteral("Sindicato não gravado."));
@@ -432,11 +461,13 @@ int gravarSindicato(Gravador& g, int id, const QString& nome, int cliente, int m
         g.exec(S("INSERT INTO EVENTO_TRABALHO (CD_SINDICATO, CD_EVENTO) VALUES (:s, :e)"),
                {{S("s"), novo}, {S("e"), e}});
     for (int e : espera)
-        g.exec(S("INSERT INTO EVENTO_ESPERA (CD_SINDICATO, CD_EVENTO) VALUES (:s, :e)"), {{S("s"), novo}, {S("e"), e}});
+        g.exec(S("INSERT INTO EVENTO_ESPERA (CD_SINDICATO, CD_EVENTO) VALUES (:s, :e)"),
+               {{S("s"), novo}, {S("e"), e}});
     if (modelo == 0) {
         const int periodos[2][4] = {{1, 1, 30, 6}, {1, 7, 31, 12}};
         for (const auto& pr : periodos)
-            g.exec(S("INSERT INTO CADASTRO_PERIODO_BH (CD_SINDICATO, CD_CLIENTE, VL_DIA_INI, VL_MES_INI, VL_DIA_FIM, "
+            g.exec(S("INSERT INTO CADASTRO_PERIODO_BH (CD_SINDICATO, CD_CLIENTE, VL_DIA_INI, VL_MES_INI, "
+                     "VL_DIA_FIM, "
                      "VL_MES_FIM) VALUES (:s, :c, :di, :mi, :df, :mf)"),
                    {{S("s"), novo},
                     {S("c"), cliente},
@@ -457,29 +488,35 @@ int gravarCarga(Gravador& g, int id, int cliente, int modelo) {
         QVariant ciclo[2];
         int escala, dias, dsr, diaDsr;
     };
-    const Modelo m[3] = {{"44 horas semanais", {oito, oito, oito, oito, oito, quatro, zero}, {nulo, nulo}, 1, 1, 1, 7},
-                         {"Escala 12x36", {nulo, nulo, nulo, nulo, nulo, nulo, nulo}, {doze, zero}, 2, 2, 0, 0},
-                         {"40 horas - segunda a sexta", {oito, oito, oito, oito, oito, zero, zero}, {nulo, nulo}, 1, 1, 1, 7}};
+    const Modelo m[3] = {
+        {"44 horas semanais", {oito, oito, oito, oito, oito, quatro, zero}, {nulo, nulo}, 1, 1, 1, 7},
+        {"Escala 12x36", {nulo, nulo, nulo, nulo, nulo, nulo, nulo}, {doze, zero}, 2, 2, 0, 0},
+        {"40 horas - segunda a sexta", {oito, oito, oito, oito, oito, zero, zero}, {nulo, nulo}, 1, 1, 1, 7}};
     const Modelo& x = m[modelo];
-    QVariantMap p{{S("nome"), S(x.nome)}, {S("c"), cliente},   {S("esc"), x.escala}, {S("dias"), x.dias},
+    QVariantMap p{{S("nome"), S(x.nome)}, {S("c"), cliente},    {S("esc"), x.escala},  {S("dias"), x.dias},
                   {S("dsr"), x.dsr},      {S("dia"), x.diaDsr}, {S("c1"), x.ciclo[0]}, {S("c2"), x.ciclo[1]}};
     const char* const dias[7] = {"seg", "ter", "qua", "qui", "sex", "sab", "dom"};
     for (int i = 0; i < 7; ++i)
         p.insert(S(dias[i]), x.semana[i]);
-    const QString cols = S("DS_CARGA_HORARIA, HORAS_TRAB_SEGUNDA, HORAS_TRAB_TERCA, HORAS_TRAB_QUARTA, HORAS_TRAB_QUINTA, "
-                           "HORAS_TRAB_SEXTA, HORAS_TRAB_SABADO, HORAS_TRAB_DOMINGO, HORAS_TRAB_1, HORAS_TRAB_2, "
-                           "VL_ESCALA, VL_DIAS_CIC, VL_DSR, VL_DIA_DSR, VL_DIA_DSR_CIC, VL_DSR_PERDE_FALTA, CD_CLIENTE, "
-                           "VL_ATIVO");
-    const QString vals = S(":nome, :seg, :ter, :qua, :qui, :sex, :sab, :dom, :c1, :c2, :esc, :dias, :dsr, :dia, 1, 1, "
-                           ":c, 1");
+    const QString cols =
+        S("DS_CARGA_HORARIA, HORAS_TRAB_SEGUNDA, HORAS_TRAB_TERCA, HORAS_TRAB_QUARTA, HORAS_TRAB_QUINTA, "
+          "HORAS_TRAB_SEXTA, HORAS_TRAB_SABADO, HORAS_TRAB_DOMINGO, HORAS_TRAB_1, HORAS_TRAB_2, "
+          "VL_ESCALA, VL_DIAS_CIC, VL_DSR, VL_DIA_DSR, VL_DIA_DSR_CIC, VL_DSR_PERDE_FALTA, CD_CLIENTE, "
+          "VL_ATIVO");
+    const QString vals =
+        S(":nome, :seg, :ter, :qua, :qui, :sex, :sab, :dom, :c1, :c2, :esc, :dias, :dsr, :dia, 1, 1, "
+          ":c, 1");
     QString sql;
     if (id > 0) {
         p.insert(S("id"), id);
-        sql = QStringLiteral("INSERT INTO CADASTRO_CARGA_HORARIA (CD_CARGA_HORARIA, %1) OUTPUT INSERTED.CD_CARGA_HORARIA "
-                             "VALUES (:id, %2)")
-                  .arg(cols, vals);
+        sql =
+            QStringLiteral(
+                "INSERT INTO CADASTRO_CARGA_HORARIA (CD_CARGA_HORARIA, %1) OUTPUT INSERTED.CD_CARGA_HORARIA "
+                "VALUES (:id, %2)")
+                .arg(cols, vals);
     } else {
-        sql = QStringLiteral("INSERT INTO CADASTRO_CARGA_HORARIA (%1) OUTPUT INSERTED.CD_CARGA_HORARIA VALUES (%2)")
+        sql = QStringLiteral(
+                  "INSERT INTO CADASTRO_CARGA_HORARIA (%1) OUTPUT INSERTED.CD_CARGA_HORARIA VALUES (%2)")
                   .arg(cols, vals);
     }
     return g.escalar(sql, p).toInt();
@@ -551,7 +588,8 @@ struct PlanoJornada {
 
 class Simulador {
 public:
-    Simulador(Aleatorio& r, int base, int usuarioOperador) : m_r(r), m_base(base), m_operador(usuarioOperador) {
+    Simulador(Aleatorio& r, int base, int usuarioOperador)
+        : m_r(r), m_base(base), m_operador(usuarioOperador) {
         m_cidade = base;
         m_lat = Cidades[base].lat + (m_r.real() - 0.5) * 0.02;
         m_lon = Cidades[base].lon + (m_r.real() - 0.5) * 0.02;
@@ -623,8 +661,9 @@ public:
         } else {
             // The driver forgot the macro; the office inserts the end the next morning.
             const Segundos inclusao = segundosDe(pj.dia.addDays(1)) + 7 * 3600 + m_r.entre(1800, 9000);
-            const QString just = S("Motorista não enviou a macro de fim de jornada; horário lançado conforme relato do "
-                                   "motorista e posição do veículo.");
+            const QString just =
+                S("Motorista não enviou a macro de fim de jornada; horário lançado conforme relato do "
+                  "motorista e posição do veículo.");
             for (int ev : {2, 9}) {
                 EventoSim e;
                 e.t = m_t;
@@ -765,8 +804,9 @@ private:
             e.editado = 2;
             e.usuario = m_operador;
             e.inclusao = segundosDe(dataDe(parou).addDays(1)) + 8 * 3600 + m_r.entre(0, 7200);
-            e.justificativa = S("Motorista esqueceu de enviar a macro de espera na chegada ao cliente; início "
-                                "ajustado conforme o rastreador.");
+            e.justificativa =
+                S("Motorista esqueceu de enviar a macro de espera na chegada ao cliente; início "
+                  "ajustado conforme o rastreador.");
             m_corrigiuHoje = true;
         }
         if (m_r.chance(0.15)) {
@@ -819,7 +859,8 @@ private:
         for (int k = 0; k < 3 && (k == 0 || restante > 110); ++k) {
             int melhor = -1;
             double nota = 1e18;
-            const double longeAgora = posicao::DistanciaKm(Cidades[c].lat, Cidades[c].lon, casa.lat, casa.lon);
+            const double longeAgora =
+                posicao::DistanciaKm(Cidades[c].lat, Cidades[c].lon, casa.lat, casa.lon);
             for (int v = 0; v < QtdVias; ++v) {
                 if (Vias[v].a != c && Vias[v].b != c)
                     continue;
@@ -827,7 +868,8 @@ private:
                 const double L = rotas[size_t(v)].comprimento();
                 if (k > 0 && L > restante + 80)
                     continue;
-                const double longe = posicao::DistanciaKm(Cidades[outra].lat, Cidades[outra].lon, casa.lat, casa.lon);
+                const double longe =
+                    posicao::DistanciaKm(Cidades[outra].lat, Cidades[outra].lon, casa.lat, casa.lon);
                 double n = std::abs(restante - L) + m_r.real() * 120;
                 if (longeAgora > 450 || pj.paraCasa)
                     n += (longe - longeAgora) * (pj.paraCasa ? 3.0 : 1.0);
@@ -863,7 +905,8 @@ private:
                 pausa(3, QStringLiteral("Parada para refeição - %1").arg(m_local), m_r.entre(60, 75));
                 m_refeicao = true;
             } else if (estrada && m_continuo >= m_proxDescanso) {
-                m_local = QStringLiteral("Posto de serviço - %1, km %2").arg(S(vi.rodovia)).arg(km(vi, deA, s, L));
+                m_local =
+                    QStringLiteral("Posto de serviço - %1, km %2").arg(S(vi.rodovia)).arg(km(vi, deA, s, L));
                 if (m_r.chance(0.3) && !m_abasteceu) {
                     // A fuel stop: no macro, the stop event comes from the positions.
                     desligar();
@@ -890,7 +933,10 @@ private:
             m_t += 60;
             p.ponto(deA ? s : L - s, &m_lat, &m_lon);
             m_local = urbano ? QStringLiteral("Perímetro urbano - %1").arg(s < 12 ? origem : sentido)
-                             : QStringLiteral("%1, km %2 - sentido %3").arg(S(vi.rodovia)).arg(km(vi, deA, s, L)).arg(sentido);
+                             : QStringLiteral("%1, km %2 - sentido %3")
+                                   .arg(S(vi.rodovia))
+                                   .arg(km(vi, deA, s, L))
+                                   .arg(sentido);
             posicao(std::round(v));
             m_continuo += 60;
             verificarAlertas(v);
@@ -923,14 +969,17 @@ private:
         if (!m_alertaDirecao && m_continuo >= (limites.direcao - limites.avisoDirecao) * 60) {
             m_alertaDirecao = true;
             alerta(true, int(m_continuo),
-                   QStringLiteral("Direção contínua de %1 (limite %2)").arg(hhmm(int(m_continuo)), hhmm(limites.direcao * 60)));
+                   QStringLiteral("Direção contínua de %1 (limite %2)")
+                       .arg(hhmm(int(m_continuo)), hhmm(limites.direcao * 60)));
         }
         const int trabalho = int(m_t - m_inicioJornada - m_pausas);
         const int limite = int(limites.limiteExtra * 3600);
-        if (!m_alertaExtra && limites.limiteExtra > 0 && trabalho - m_plano->meta >= limite - limites.avisoExtra * 60) {
+        if (!m_alertaExtra && limites.limiteExtra > 0 &&
+            trabalho - m_plano->meta >= limite - limites.avisoExtra * 60) {
             m_alertaExtra = true;
             alerta(false, trabalho - m_plano->meta,
-                   QStringLiteral("Hora extra de %1 (limite %2)").arg(hhmm(trabalho - m_plano->meta), hhmm(limite)));
+                   QStringLiteral("Hora extra de %1 (limite %2)")
+                       .arg(hhmm(trabalho - m_plano->meta), hhmm(limite)));
         }
     }
 
@@ -992,18 +1041,23 @@ QVector<int> listaIds(Gravador& g, const QString& sql, int cliente) {
     return r;
 }
 
-bool carregarCadastros(Gravador& g, const ParametrosFrota& p, const QDate& ini, const QDate& fim, CadastrosCliente* c) {
+bool carregarCadastros(Gravador& g, const ParametrosFrota& p, const QDate& ini, const QDate& fim,
+                       CadastrosCliente* c) {
     const int cli = p.cliente;
-    c->sindicatos = listaIds(g, S("SELECT CD_SINDICATO FROM CADASTRO_SINDICATO with (nolock) WHERE CD_CLIENTE = :c "
-                                  "AND VL_ATIVO = 1 ORDER BY CD_SINDICATO"),
-                             cli);
+    c->sindicatos =
+        listaIds(g,
+                 S("SELECT CD_SINDICATO FROM CADASTRO_SINDICATO with (nolock) WHERE CD_CLIENTE = :c "
+                   "AND VL_ATIVO = 1 ORDER BY CD_SINDICATO"),
+                 cli);
     if (c->sindicatos.isEmpty()) {
-        c->sindicatos << gravarSindicato(g, 0, S("Sindicato dos Trabalhadores em Transportes Rodoviários"), cli, 0);
+        c->sindicatos << gravarSindicato(g, 0, S("Sindicato dos Trabalhadores em Transportes Rodoviários"),
+                                         cli, 0);
         c->sindicatos << gravarSindicato(g, 0, S("Sindicato dos Condutores de Veículos Rodoviários"), cli, 1);
     }
     for (int s : c->sindicatos) {
-        const QString sql = S("SELECT VL_TMP_DIRECAO, VL_AVISO_ANTES_DIRECAO, VL_LIMITEHORAEXTRA, VL_FIMHORAEXTRA, "
-                              "VL_ESPERACOMOTRABALHO FROM CADASTRO_SINDICATO with (nolock) WHERE CD_SINDICATO = :s");
+        const QString sql =
+            S("SELECT VL_TMP_DIRECAO, VL_AVISO_ANTES_DIRECAO, VL_LIMITEHORAEXTRA, VL_FIMHORAEXTRA, "
+              "VL_ESPERACOMOTRABALHO FROM CADASTRO_SINDICATO with (nolock) WHERE CD_SINDICATO = :s");
         if (!g.exec(sql, {{S("s"), s}}))
             return false;
         banco::Consulta* q = g.executada();
@@ -1023,7 +1077,8 @@ bool carregarCadastros(Gravador& g, const ParametrosFrota& p, const QDate& ini, 
     const QString sqlCargas =
         S("SELECT CD_CARGA_HORARIA, VL_ESCALA, HORAS_TRAB_SEGUNDA, HORAS_TRAB_TERCA, HORAS_TRAB_QUARTA, "
           "HORAS_TRAB_QUINTA, HORAS_TRAB_SEXTA, HORAS_TRAB_SABADO, HORAS_TRAB_DOMINGO, VL_DIAS_CIC "
-          "FROM CADASTRO_CARGA_HORARIA with (nolock) WHERE CD_CLIENTE = :c AND VL_ATIVO = 1 ORDER BY CD_CARGA_HORARIA");
+          "FROM CADASTRO_CARGA_HORARIA with (nolock) WHERE CD_CLIENTE = :c AND VL_ATIVO = 1 ORDER BY "
+          "CD_CARGA_HORARIA");
     const auto lerCargas = [&] {
         if (!g.exec(sqlCargas, {{S("c"), cli}}))
             return false;
@@ -1065,27 +1120,36 @@ bool carregarCadastros(Gravador& g, const ParametrosFrota& p, const QDate& ini, 
     }
     if (criou && !lerCargas())
         return false;
-    c->grupos = listaIds(g, S("SELECT CD_GRUPO FROM CADASTRO_GRUPO with (nolock) WHERE CD_CLIENTE = :c AND VL_ATIVO = 1 "
-                              "ORDER BY CD_GRUPO"),
-                         cli);
-    c->funcoes = listaIds(g, S("SELECT CD_FUNCAO FROM CADASTRO_FUNCAO with (nolock) WHERE CD_CLIENTE = :c AND "
-                               "VL_ATIVO = 1 ORDER BY CD_FUNCAO"),
+    c->grupos =
+        listaIds(g,
+                 S("SELECT CD_GRUPO FROM CADASTRO_GRUPO with (nolock) WHERE CD_CLIENTE = :c AND VL_ATIVO = 1 "
+                   "ORDER BY CD_GRUPO"),
+                 cli);
+    c->funcoes = listaIds(g,
+                          S("SELECT CD_FUNCAO FROM CADASTRO_FUNCAO with (nolock) WHERE CD_CLIENTE = :c AND "
+                            "VL_ATIVO = 1 ORDER BY CD_FUNCAO"),
                           cli);
-    c->tipos = listaIds(g, S("SELECT CD_TIPO_VEICULO FROM CADASTRO_TIPO_VEICULOS with (nolock) WHERE CD_CLIENTE = :c "
-                             "ORDER BY CD_TIPO_VEICULO"),
-                        cli);
-    const QVector<int> contr = listaIds(g, S("SELECT CD_CONTRATANTE FROM CADASTRO_CONTRATANTE with (nolock) WHERE "
-                                             "CD_CLIENTE = :c AND VL_ATIVO = 1 ORDER BY CD_CONTRATANTE"),
-                                        cli);
+    c->tipos =
+        listaIds(g,
+                 S("SELECT CD_TIPO_VEICULO FROM CADASTRO_TIPO_VEICULOS with (nolock) WHERE CD_CLIENTE = :c "
+                   "ORDER BY CD_TIPO_VEICULO"),
+                 cli);
+    const QVector<int> contr =
+        listaIds(g,
+                 S("SELECT CD_CONTRATANTE FROM CADASTRO_CONTRATANTE with (nolock) WHERE "
+                   "CD_CLIENTE = :c AND VL_ATIVO = 1 ORDER BY CD_CONTRATANTE"),
+                 cli);
     c->contratante = contr.isEmpty() ? 0 : contr.first();
-    const QVector<int> usuarios = listaIds(g, S("SELECT CD_USUARIO FROM CADASTRO_USUARIOS with (nolock) WHERE "
-                                                "CD_CLIENTE = :c AND VL_ATIVO = 1 ORDER BY CD_USUARIO DESC"),
+    const QVector<int> usuarios = listaIds(g,
+                                           S("SELECT CD_USUARIO FROM CADASTRO_USUARIOS with (nolock) WHERE "
+                                             "CD_CLIENTE = :c AND VL_ATIVO = 1 ORDER BY CD_USUARIO DESC"),
                                            cli);
     c->usuarioOperador = usuarios.isEmpty() ? 1 : usuarios.first();
 
     // The client's stop rule; unset settings get the demonstration's.
-    const QString sqlCli = S("SELECT CD_EVENTO_PARADA, VL_TEMPO_GERA_PARADA FROM CADASTRO_CLIENTES with (nolock) "
-                             "WHERE CD_CLIENTE = :c");
+    const QString sqlCli =
+        S("SELECT CD_EVENTO_PARADA, VL_TEMPO_GERA_PARADA FROM CADASTRO_CLIENTES with (nolock) "
+          "WHERE CD_CLIENTE = :c");
     if (!g.exec(sqlCli, {{S("c"), cli}}))
         return false;
     {
@@ -1106,8 +1170,9 @@ bool carregarCadastros(Gravador& g, const ParametrosFrota& p, const QDate& ini, 
 
     // Holidays in the period (the client's and the shared ones); a municipal holiday is added
     // on a week day when the period has none.
-    const QString sqlFer = S("SELECT VL_DIA, VL_MES, VL_ANO FROM CADASTRO_FERIADO with (nolock) WHERE (CD_CLIENTE = :c "
-                             "OR CD_CLIENTE IS NULL) AND CD_SINDICATO IS NULL");
+    const QString sqlFer =
+        S("SELECT VL_DIA, VL_MES, VL_ANO FROM CADASTRO_FERIADO with (nolock) WHERE (CD_CLIENTE = :c "
+          "OR CD_CLIENTE IS NULL) AND CD_SINDICATO IS NULL");
     const auto lerFeriados = [&] {
         c->feriados.clear();
         if (!g.exec(sqlFer, {{S("c"), cli}}))
@@ -1148,8 +1213,10 @@ bool carregarCadastros(Gravador& g, const ParametrosFrota& p, const QDate& ini, 
         }
     }
     QString erro;
-    c->controleDirecao = FrotaDemo::controle(g.banco(), FrotaDemo::controleAlertaDirecao(), jobs::GradeAoVivo::corAlertaDirecao(), 1, &erro);
-    c->controleExtra = FrotaDemo::controle(g.banco(), FrotaDemo::controleAlertaHoraExtra(), jobs::GradeAoVivo::corAlertaHoraExtra(), 1, &erro);
+    c->controleDirecao = FrotaDemo::controle(g.banco(), FrotaDemo::controleAlertaDirecao(),
+                                             jobs::GradeAoVivo::corAlertaDirecao(), 1, &erro);
+    c->controleExtra = FrotaDemo::controle(g.banco(), FrotaDemo::controleAlertaHoraExtra(),
+                                           jobs::GradeAoVivo::corAlertaHoraExtra(), 1, &erro);
     if (!c->controleDirecao || !c->controleExtra)
         g.falhar(erro);
     return g.ok();
@@ -1192,14 +1259,19 @@ QString placaDe(int x) {
 
 // ================================================================ FrotaDemo
 
-QString FrotaDemo::controleAlertaDirecao() { return jobs::GradeAoVivo::descricaoAlertaDirecao(); }
-QString FrotaDemo::controleAlertaHoraExtra() { return jobs::GradeAoVivo::descricaoAlertaHoraExtra(); }
+QString FrotaDemo::controleAlertaDirecao() {
+    return jobs::GradeAoVivo::descricaoAlertaDirecao();
+}
+QString FrotaDemo::controleAlertaHoraExtra() {
+    return jobs::GradeAoVivo::descricaoAlertaHoraExtra();
+}
 
 int FrotaDemo::controle(banco::BancoDados& b, const QString& descricao, const QString& cor, int pintarLinha,
                         QString* erro) {
     banco::Consulta q(b);
-    if (!q.preparar(S("SELECT TOP 1 CD_CONTROLE FROM CADASTRO_CONTROLES with (nolock) WHERE CD_CLIENTE IS NULL AND "
-                      "DS_CONTROLE = :d ORDER BY CD_CONTROLE"))) {
+    if (!q.preparar(
+            S("SELECT TOP 1 CD_CONTROLE FROM CADASTRO_CONTROLES with (nolock) WHERE CD_CLIENTE IS NULL AND "
+              "DS_CONTROLE = :d ORDER BY CD_CONTROLE"))) {
         if (erro)
             *erro = q.erro();
         return 0;
@@ -1213,8 +1285,9 @@ int FrotaDemo::controle(banco::BancoDados& b, const QString& descricao, const QS
     if (q.proximo())
         return q.valor(0).toInt();
     banco::Consulta ins(b);
-    if (!ins.preparar(S("INSERT INTO CADASTRO_CONTROLES (DS_CONTROLE, DS_COR, VL_PINTAR_LINHA, CD_CLIENTE) OUTPUT "
-                        "INSERTED.CD_CONTROLE VALUES (:d, :cor, :p, NULL)"))) {
+    if (!ins.preparar(
+            S("INSERT INTO CADASTRO_CONTROLES (DS_CONTROLE, DS_COR, VL_PINTAR_LINHA, CD_CLIENTE) OUTPUT "
+              "INSERTED.CD_CONTROLE VALUES (:d, :cor, :p, NULL)"))) {
         if (erro)
             *erro = ins.erro();
         return 0;
@@ -1257,50 +1330,64 @@ bool FrotaDemo::gerar(banco::BancoDados& b, const ParametrosFrota& p, QString* e
     const posicao::RegraParada regra{cad.eventoParada, cad.minutosParada};
 
     // Statements of the hot loops.
-    const QString sqlMotorista = S(
-        "INSERT INTO CADASTRO_MOTORISTAS (DS_NOME, VL_CPF, MATRICULA, NR_RG, NR_CNH, DS_CATEGORIA_CNH, "
-        "DT_VENCIMENTO_CNH, VL_PIS, DT_NASCIMENTO, VL_SEXO, DT_ADMISSAO, DT_INI_CICLO, VL_SENHA_MACRO, "
-        "NR_FONE_CELULAR1, WHATSAPP, DS_BAIRRO, DS_CEP, CD_CIDADE_ENDERECO, CD_UF_ENDERECO, CD_SINDICATO, "
-        "CD_CARGA_HORARIA, CD_FUNCAO, CD_GRUPO, CD_CONTRATANTE, CD_CLIENTE, VL_ATIVO, VL_ENVIA_POSICAO_APP) OUTPUT "
-        "INSERTED.CD_MOTORISTA VALUES (:nome, :cpf, :mat, :rg, :cnh, 'E', :venc, :pis, :nasc, 1, :adm, :ciclo, "
-        ":macro, :fone, :fone, 'Centro', :cep, :cidade, :uf, :sind, :carga, :func, :grupo, :contr, :c, 1, 0)");
+    const QString sqlMotorista =
+        S("INSERT INTO CADASTRO_MOTORISTAS (DS_NOME, VL_CPF, MATRICULA, NR_RG, NR_CNH, DS_CATEGORIA_CNH, "
+          "DT_VENCIMENTO_CNH, VL_PIS, DT_NASCIMENTO, VL_SEXO, DT_ADMISSAO, DT_INI_CICLO, VL_SENHA_MACRO, "
+          "NR_FONE_CELULAR1, WHATSAPP, DS_BAIRRO, DS_CEP, CD_CIDADE_ENDERECO, CD_UF_ENDERECO, CD_SINDICATO, "
+          "CD_CARGA_HORARIA, CD_FUNCAO, CD_GRUPO, CD_CONTRATANTE, CD_CLIENTE, VL_ATIVO, "
+          "VL_ENVIA_POSICAO_APP) OUTPUT "
+          "INSERTED.CD_MOTORISTA VALUES (:nome, :cpf, :mat, :rg, :cnh, 'E', :venc, :pis, :nasc, 1, :adm, "
+          ":ciclo, "
+          ":macro, :fone, :fone, 'Centro', :cep, :cidade, :uf, :sind, :carga, :func, :grupo, :contr, :c, 1, "
+          "0)");
     const QString sqlVeiculo =
         S("INSERT INTO CADASTRO_VEICULOS (DS_PLACA, CD_ID, CD_ID_TECNOLOGIA, CD_TIPO_VEICULO, CD_MOTORISTA, "
           "DS_MODELO, VL_ANO_FABRICACAO, VL_ANO_MODELO, DS_CHASSI, NR_RENAVAN, CD_CLIENTE, VL_ATIVO) OUTPUT "
-          "INSERTED.CD_VEICULO VALUES (:placa, :rid, :tec, :tipo, :mot, :modelo, :ano, :ano, :chassi, :renavam, :c, "
+          "INSERTED.CD_VEICULO VALUES (:placa, :rid, :tec, :tipo, :mot, :modelo, :ano, :ano, :chassi, "
+          ":renavam, :c, "
           "1)");
-    const QString sqlEngate =
-        S("INSERT INTO ENGATE_HISTORICO (CD_VEICULO, CD_MOTORISTA, DT_ENGATE, DT_DESENGATE, DT_CRIACAO, CD_USUARIO, "
-          "DS_OBSERVACAO, CD_CLIENTE) VALUES (:v, :m, :dt, NULL, :dt, 1, :obs, :c)");
+    const QString sqlEngate = S("INSERT INTO ENGATE_HISTORICO (CD_VEICULO, CD_MOTORISTA, DT_ENGATE, "
+                                "DT_DESENGATE, DT_CRIACAO, CD_USUARIO, "
+                                "DS_OBSERVACAO, CD_CLIENTE) VALUES (:v, :m, :dt, NULL, :dt, 1, :obs, :c)");
     const QString sqlPosicao =
         S("INSERT INTO DWTRAMELO.dbo.TB_POSICAO (CD_CLIENTE, CD_VEICULO, CD_REGISTRO_ID, DT_HORA_POS, "
-          "DT_HORA_RECEBIMENTO, DS_POSICAO, VL_LATITUDE, VL_LONGITUDE, VL_VELOCIDADE, DS_IGNICAO) VALUES (:c, :v, :rid, "
+          "DT_HORA_RECEBIMENTO, DS_POSICAO, VL_LATITUDE, VL_LONGITUDE, VL_VELOCIDADE, DS_IGNICAO) VALUES "
+          "(:c, :v, :rid, "
           ":dt, :dr, :pos, :lat, :lon, :vel, :ign)");
-    const QString sqlMensagem = S(
-        "INSERT INTO DWTRAMELO.dbo.TB_MENSAGEM (CD_CLIENTE, CD_VEICULO, CD_EVENTO, CD_MSG, CD_REGISTRO_ID, DT_HORA_POS, "
-        "DT_HORA_RECEBIMENTO, DS_POSICAO, VL_LATITUDE, VL_LONGITUDE, VL_VELOCIDADE, DS_IGNICAO, CD_MOTORISTA, "
-        "NR_MACRO, DS_MENSAGEM) VALUES (:c, :v, NULL, :msg, :rid, :dt, :dr, :pos, :lat, :lon, :vel, :ign, :m, :nr, "
-        ":txt)");
+    const QString sqlMensagem = S("INSERT INTO DWTRAMELO.dbo.TB_MENSAGEM (CD_CLIENTE, CD_VEICULO, CD_EVENTO, "
+                                  "CD_MSG, CD_REGISTRO_ID, DT_HORA_POS, "
+                                  "DT_HORA_RECEBIMENTO, DS_POSICAO, VL_LATITUDE, VL_LONGITUDE, "
+                                  "VL_VELOCIDADE, DS_IGNICAO, CD_MOTORISTA, "
+                                  "NR_MACRO, DS_MENSAGEM) VALUES (:c, :v, NULL, :msg, :rid, :dt, :dr, :pos, "
+                                  ":lat, :lon, :vel, :ign, :m, :nr, "
+                                  ":txt)");
     const QString sqlEvento =
         S("INSERT INTO JORNADA_POSICAO (CD_MOTORISTA, CD_VEICULO, CD_CLIENTE, CD_EVENTO, DT_INICIO, DT_FIM, "
-          "DS_POSICAO_INI, DS_IGNICAO, VL_DISTANCIA, VL_VELOCIDADE_MAXIMA, VL_VELOCIDADE_MEDIA, VL_TEMPO_RODANDO, "
-          "VL_ORIGEM, VL_EDITADO) OUTPUT INSERTED.CD_JORNADA_POSICAO VALUES (:m, :v, :c, :e, :ini, :fim, :pos, :ign, "
+          "DS_POSICAO_INI, DS_IGNICAO, VL_DISTANCIA, VL_VELOCIDADE_MAXIMA, VL_VELOCIDADE_MEDIA, "
+          "VL_TEMPO_RODANDO, "
+          "VL_ORIGEM, VL_EDITADO) OUTPUT INSERTED.CD_JORNADA_POSICAO VALUES (:m, :v, :c, :e, :ini, :fim, "
+          ":pos, :ign, "
           ":dist, :vmax, :vmed, :rod, :orig, :edit)");
-    const QString sqlHistorico =
-        S("INSERT INTO JORNADA_POSICAO_HISTORICO (CD_POSICAO, CD_MOTORISTA, CD_VEICULO, CD_EVENTO, CD_CLIENTE, "
-          "DT_INICIO, VL_ORIGEM, VL_ORIGEM_HISTORICO, CD_USUARIO, DT_INCLUSAO, JUSTIFICATIVA) VALUES (:id, :m, :v, "
-          ":e, :c, :ini, :orig, :tipo, :u, :inc, :just)");
-    const QString sqlObservacao = S("INSERT INTO OBSERVACAO_MOTORISTA (CD_MOTORISTA, CD_CLIENTE, VL_TIPO, "
-                                    "DS_OBSERVACAO, DT_HORA, CD_USUARIO_CRIA) VALUES (:m, :c, 1, :txt, :dt, :u)");
+    const QString sqlHistorico = S(
+        "INSERT INTO JORNADA_POSICAO_HISTORICO (CD_POSICAO, CD_MOTORISTA, CD_VEICULO, CD_EVENTO, CD_CLIENTE, "
+        "DT_INICIO, VL_ORIGEM, VL_ORIGEM_HISTORICO, CD_USUARIO, DT_INCLUSAO, JUSTIFICATIVA) VALUES (:id, :m, "
+        ":v, "
+        ":e, :c, :ini, :orig, :tipo, :u, :inc, :just)");
+    const QString sqlObservacao =
+        S("INSERT INTO OBSERVACAO_MOTORISTA (CD_MOTORISTA, CD_CLIENTE, VL_TIPO, "
+          "DS_OBSERVACAO, DT_HORA, CD_USUARIO_CRIA) VALUES (:m, :c, 1, :txt, :dt, :u)");
     const QString sqlOcorrencia =
         S("INSERT INTO OCORRENCIAS_MOTORISTA (CD_MOTORISTA, CD_VEICULO, CD_CLIENTE, CD_CONTROLE, VL_TIPO, "
-          "VL_STATUS_OCORRENCIA, DS_OCORRENCIA, DT_HORA, DT_JORNADA, VL_TEMPO, DS_POSICAO, VL_LATITUDE, VL_LONGITUDE, "
-          "VL_VELOCIDADE, DS_IGNICAO, NM_TRATAMENTO, DT_BAIXADO, CD_USUARIO_BAIXA, DT_REAGENDADA, CD_USUARIO_REAGENDA) "
-          "VALUES (:m, :v, :c, :ctrl, 2, :st, :ds, :dt, :dia, :tempo, :pos, :lat, :lon, :vel, :ign, :trat, :baixa, "
+          "VL_STATUS_OCORRENCIA, DS_OCORRENCIA, DT_HORA, DT_JORNADA, VL_TEMPO, DS_POSICAO, VL_LATITUDE, "
+          "VL_LONGITUDE, "
+          "VL_VELOCIDADE, DS_IGNICAO, NM_TRATAMENTO, DT_BAIXADO, CD_USUARIO_BAIXA, DT_REAGENDADA, "
+          "CD_USUARIO_REAGENDA) "
+          "VALUES (:m, :v, :c, :ctrl, 2, :st, :ds, :dt, :dia, :tempo, :pos, :lat, :lon, :vel, :ign, :trat, "
+          ":baixa, "
           ":ub, :reag, :ur)");
-    const QString sqlFila =
-        S("INSERT INTO TB_FILA_JOR_MOTORISTAS (CD_MOTORISTA, DT_JORNADA, DT_HORA, CD_USUARIO, ORIGEM) SELECT :m, "
-          "C.Data, :agora, 1, 'R' FROM dbo.GeraCalendarioData(:ini, :fim) C");
+    const QString sqlFila = S("INSERT INTO TB_FILA_JOR_MOTORISTAS (CD_MOTORISTA, DT_JORNADA, DT_HORA, "
+                              "CD_USUARIO, ORIGEM) SELECT :m, "
+                              "C.Data, :agora, 1, 'R' FROM dbo.GeraCalendarioData(:ini, :fim) C");
 
     const int n = std::max(0, p.motoristas);
     const int ciclico = n >= 5 ? 4 : n - 1;
@@ -1326,14 +1413,15 @@ bool FrotaDemo::gerar(banco::BancoDados& b, const ParametrosFrota& p, QString* e
         pf.carga = pf.ciclica ? cad.ciclica : (i % 5 == 2 ? cad.semanal40 : cad.semanal44);
         pf.grupo = cad.grupos.isEmpty() ? 0 : cad.grupos[i % cad.grupos.size()];
         pf.funcao = cad.funcoes.isEmpty() ? 0 : cad.funcoes[i % 6 == 5 && cad.funcoes.size() > 1 ? 1 : 0];
-        pf.inicioMinuto = pf.noturno ? r.entre(810, 870) : pf.ciclica ? r.entre(405, 425) : r.entre(330, 450);
+        pf.inicioMinuto = pf.noturno ? r.entre(850, 910) : pf.ciclica ? r.entre(405, 425) : r.entre(330, 450);
         pf.admissao = QDate(2015, 3, 2).addDays(r.entre(0, 3000));
         if (pf.admissao > ini.addDays(-60))
             pf.admissao = ini.addDays(-60 - r.entre(0, 300));
         pf.inicioCiclo = ini.addDays(-r.entre(0, 1) - 20);
 
-        const QString nome = QStringLiteral("%1 %2 %3")
-                                 .arg(S(r.um(Nomes)), S(Sobrenomes[r.bruto() % 20]), S(Sobrenomes[r.bruto() % 20]));
+        const QString nome =
+            QStringLiteral("%1 %2 %3")
+                .arg(S(r.um(Nomes)), S(Sobrenomes[r.bruto() % 20]), S(Sobrenomes[r.bruto() % 20]));
         int baseCpf = 100000000 + p.cliente * 10000000 + i * 97 + int(p.semente % 89);
         QString cpf = DadosDemo::cpfDe(baseCpf);
         if (cpf.count(cpf[0]) == cpf.size())
@@ -1348,48 +1436,57 @@ bool FrotaDemo::gerar(banco::BancoDados& b, const ParametrosFrota& p, QString* e
         }
         const QVariant nulo;
         const auto idOu = [](int v) { return v > 0 ? QVariant(v) : QVariant(); };
-        const int mot = g.escalar(sqlMotorista,
-                                  {{S("nome"), nome},
-                                   {S("cpf"), cpf},
-                                   {S("mat"), QStringLiteral("%1").arg(p.cliente * 100000 + 1000 + i)},
-                                   {S("rg"), QStringLiteral("%1").arg(20000000 + (i * 7919 + p.cliente * 31) % 79999999)},
-                                   {S("cnh"), QStringLiteral("0%1").arg(4512300000LL + i * 1371 + p.cliente * 7)},
-                                   {S("venc"), QDate(2027, 3, 1).addDays(r.entre(0, 1500))},
-                                   {S("pis"), QStringLiteral("1%1").arg(2045000000LL + i * 4217 + p.cliente)},
-                                   {S("nasc"), QDate(1965, 1, 1).addDays(r.entre(0, 12000))},
-                                   {S("adm"), pf.admissao},
-                                   {S("ciclo"), pf.ciclica ? QVariant(pf.inicioCiclo) : QVariant(pf.admissao)},
-                                   {S("macro"), QStringLiteral("%1").arg(1000 + i)},
-                                   {S("fone"), QStringLiteral("(%1) 9%2-%3")
-                                                   .arg(pf.base == 4 ? 41 : pf.base == 3 ? 31 : 11)
-                                                   .arg(8100 + r.entre(0, 1899))
-                                                   .arg(1000 + r.entre(0, 8999))},
-                                   {S("cep"), QStringLiteral("%1-%2").arg(r.entre(1000, 9999) * 10).arg(r.entre(0, 999), 3, 10, QLatin1Char('0'))},
-                                   {S("cidade"), cidade.ibge},
-                                   {S("uf"), cidade.cdUf},
-                                   {S("sind"), idOu(pf.sindicato)},
-                                   {S("carga"), idOu(pf.carga)},
-                                   {S("func"), idOu(pf.funcao)},
-                                   {S("grupo"), idOu(pf.grupo)},
-                                   {S("contr"), idOu(cad.contratante)},
-                                   {S("c"), p.cliente}})
-                            .toInt();
+        const int mot =
+            g.escalar(sqlMotorista,
+                      {{S("nome"), nome},
+                       {S("cpf"), cpf},
+                       {S("mat"), QStringLiteral("%1").arg(p.cliente * 100000 + 1000 + i)},
+                       {S("rg"), QStringLiteral("%1").arg(20000000 + (i * 7919 + p.cliente * 31) % 79999999)},
+                       {S("cnh"), QStringLiteral("0%1").arg(4512300000LL + i * 1371 + p.cliente * 7)},
+                       {S("venc"), QDate(2027, 3, 1).addDays(r.entre(0, 1500))},
+                       {S("pis"), QStringLiteral("1%1").arg(2045000000LL + i * 4217 + p.cliente)},
+                       {S("nasc"), QDate(1965, 1, 1).addDays(r.entre(0, 12000))},
+                       {S("adm"), pf.admissao},
+                       {S("ciclo"), pf.ciclica ? QVariant(pf.inicioCiclo) : QVariant(pf.admissao)},
+                       {S("macro"), QStringLiteral("%1").arg(1000 + i)},
+                       {S("fone"), QStringLiteral("(%1) 9%2-%3")
+                                       .arg(pf.base == 4   ? 41
+                                            : pf.base == 3 ? 31
+                                                           : 11)
+                                       .arg(8100 + r.entre(0, 1899))
+                                       .arg(1000 + r.entre(0, 8999))},
+                       {S("cep"), QStringLiteral("%1-%2")
+                                      .arg(r.entre(1000, 9999) * 10)
+                                      .arg(r.entre(0, 999), 3, 10, QLatin1Char('0'))},
+                       {S("cidade"), cidade.ibge},
+                       {S("uf"), cidade.cdUf},
+                       {S("sind"), idOu(pf.sindicato)},
+                       {S("carga"), idOu(pf.carga)},
+                       {S("func"), idOu(pf.funcao)},
+                       {S("grupo"), idOu(pf.grupo)},
+                       {S("contr"), idOu(cad.contratante)},
+                       {S("c"), p.cliente}})
+                .toInt();
         const QString placa = placaDe(p.cliente * 100000 + i * 7 + 3);
         const QString rid = QString::number(880000 + p.cliente * 100000 + i);
         static const char* const Modelos[] = {"Volvo FH 540", "Scania R 450", "Mercedes-Benz Actros 2651",
                                               "DAF XF 530", "Volkswagen Meteor 29.520"};
-        const int vei = g.escalar(sqlVeiculo,
-                                  {{S("placa"), placa},
-                                   {S("rid"), rid},
-                                   {S("tec"), 1 + i % 3},
-                                   {S("tipo"), cad.tipos.isEmpty() ? nulo : QVariant(cad.tipos[i % cad.tipos.size()])},
-                                   {S("mot"), mot},
-                                   {S("modelo"), S(r.um(Modelos))},
-                                   {S("ano"), 2016 + r.entre(0, 8)},
-                                   {S("chassi"), QStringLiteral("9BW%1").arg(quint64(r.bruto()) * 7919ull % 100000000000000ull, 14, 10, QLatin1Char('0'))},
-                                   {S("renavam"), QStringLiteral("%1").arg(quint64(r.bruto()) % 100000000000ull, 11, 10, QLatin1Char('0'))},
-                                   {S("c"), p.cliente}})
-                            .toInt();
+        const int vei =
+            g.escalar(
+                 sqlVeiculo,
+                 {{S("placa"), placa},
+                  {S("rid"), rid},
+                  {S("tec"), 1 + i % 3},
+                  {S("tipo"), cad.tipos.isEmpty() ? nulo : QVariant(cad.tipos[i % cad.tipos.size()])},
+                  {S("mot"), mot},
+                  {S("modelo"), S(r.um(Modelos))},
+                  {S("ano"), 2016 + r.entre(0, 8)},
+                  {S("chassi"), QStringLiteral("9BW%1").arg(quint64(r.bruto()) * 7919ull % 100000000000000ull,
+                                                            14, 10, QLatin1Char('0'))},
+                  {S("renavam"),
+                   QStringLiteral("%1").arg(quint64(r.bruto()) % 100000000000ull, 11, 10, QLatin1Char('0'))},
+                  {S("c"), p.cliente}})
+                .toInt();
         if (!g.ok() || mot <= 0 || vei <= 0)
             return falhar(g.ok() ? QStringLiteral("Motorista ou veículo não gravado.") : g.erro());
         const Segundos engate = std::max(segundosDe(pf.admissao), inicioPeriodo - 40 * 86400) + 7 * 3600;
@@ -1463,12 +1560,14 @@ bool FrotaDemo::gerar(banco::BancoDados& b, const ParametrosFrota& p, QString* e
             pj.meta = meta;
             const bool curto = !pf.ciclica && meta > 0 && meta <= 5 * 3600;
             const bool domingo = meta == 0;
-            const Segundos desejado = segundosDe(d) + Segundos(pf.inicioMinuto + r.entre(-20, 20)) * 60 + r.entre(0, 59);
+            const Segundos desejado =
+                segundosDe(d) + Segundos(pf.inicioMinuto + r.entre(-20, 20)) * 60 + r.entre(0, 59);
             Segundos inicio = desejado;
             if (sim.fimUltimaJornada > 0) {
                 // Now and then the driver leaves before the eleven hours of rest are over.
                 if (r.chance(0.06))
-                    inicio = std::min(desejado, std::max(sim.fimUltimaJornada + r.entre(570, 630) * 60, desejado - 3 * 3600));
+                    inicio = std::min(desejado, std::max(sim.fimUltimaJornada + r.entre(570, 630) * 60,
+                                                         desejado - 3 * 3600));
                 else
                     inicio = std::max(desejado, sim.fimUltimaJornada + 11 * 3600 + r.entre(0, 1800));
             }
@@ -1476,8 +1575,10 @@ bool FrotaDemo::gerar(banco::BancoDados& b, const ParametrosFrota& p, QString* e
             if (dataDe(inicio) != d)
                 inicio = std::max(sim.agora() + 120, segundosDe(d) + 86400 - 7200);
             pj.inicio = inicio;
-            pj.kmAlvo = pf.ciclica ? r.entre(480, 600) : curto ? r.entre(120, 230) : domingo ? r.entre(200, 320)
-                                                                              : r.entre(450, 640);
+            pj.kmAlvo = pf.ciclica ? r.entre(480, 600)
+                        : curto    ? r.entre(120, 230)
+                        : domingo  ? r.entre(200, 320)
+                                   : r.entre(450, 640);
             pj.horaRefeicao = (pf.noturno ? 19 * 3600 : 11 * 3600 + 1800) + r.entre(0, 3600);
             if (curto)
                 pj.horaRefeicao = 12 * 3600 + r.entre(0, 1800);
@@ -1485,7 +1586,8 @@ bool FrotaDemo::gerar(banco::BancoDados& b, const ParametrosFrota& p, QString* e
             pj.esqueceFim = d < fim && r.chance(0.03);
             pj.voltaBase = pf.ciclica;
             const QDate amanha = d.addDays(1);
-            pj.paraCasa = !pf.ciclica && (metas.value(amanha.dayOfWeek() - 1) == 0 || cad.feriados.contains(amanha));
+            pj.paraCasa =
+                !pf.ciclica && (metas.value(amanha.dayOfWeek() - 1) == 0 || cad.feriados.contains(amanha));
             pj.corrige = d < fim && (diasTrabalhados == 1 || r.chance(0.08));
             pj.observa = diasTrabalhados == 2 || r.chance(0.1);
             ++diasTrabalhados;
@@ -1517,7 +1619,8 @@ bool FrotaDemo::gerar(banco::BancoDados& b, const ParametrosFrota& p, QString* e
                                             (e.usuario && e.inclusao > agora);
                                  }),
                   evs.end());
-        std::stable_sort(evs.begin(), evs.end(), [](const EventoSim& a, const EventoSim& b) { return a.t < b.t; });
+        std::stable_sort(evs.begin(), evs.end(),
+                         [](const EventoSim& a, const EventoSim& b) { return a.t < b.t; });
 
         // ---- position-origin events, vehicle-day by vehicle-day
         struct EventoFinal {
@@ -1556,8 +1659,9 @@ bool FrotaDemo::gerar(banco::BancoDados& b, const ParametrosFrota& p, QString* e
                         aberta = false;
                 }
                 // merge: positions before events at the same instant
-                std::inplace_merge(linhas.begin(), linhas.begin() + ptrdiff_t(marco), linhas.end(),
-                                   [](const posicao::Linha& a, const posicao::Linha& b) { return a.t < b.t; });
+                std::inplace_merge(
+                    linhas.begin(), linhas.begin() + ptrdiff_t(marco), linhas.end(),
+                    [](const posicao::Linha& a, const posicao::Linha& b) { return a.t < b.t; });
                 for (const auto& e : posicao::DerivarEventosPosicao(linhas, regra, abertaNoInicio)) {
                     EventoFinal f{e.inicio, 1, nullptr, e};
                     todos.push_back(f);
@@ -1654,7 +1758,8 @@ bool FrotaDemo::gerar(banco::BancoDados& b, const ParametrosFrota& p, QString* e
             if (!f.sim || !f.sim->usuario)
                 continue;
             const EventoSim& e = *f.sim;
-            const auto historico = [&](Segundos inicio, int origem, int tipo, int usuario, const QString& just) {
+            const auto historico = [&](Segundos inicio, int origem, int tipo, int usuario,
+                                       const QString& just) {
                 g.exec(sqlHistorico, {{S("id"), id},
                                       {S("m"), mot},
                                       {S("v"), vei},
@@ -1678,7 +1783,11 @@ bool FrotaDemo::gerar(banco::BancoDados& b, const ParametrosFrota& p, QString* e
         for (const ObservacaoSim& o : sim.observacoes) {
             if (o.t > agora)
                 continue;
-            g.exec(sqlObservacao, {{S("m"), mot}, {S("c"), p.cliente}, {S("txt"), o.texto}, {S("dt"), dh(o.t)}, {S("u"), o.usuario}});
+            g.exec(sqlObservacao, {{S("m"), mot},
+                                   {S("c"), p.cliente},
+                                   {S("txt"), o.texto},
+                                   {S("dt"), dh(o.t)},
+                                   {S("u"), o.usuario}});
         }
         // Alerts of the past days, most of them already treated; today's are the live job's.
         for (const AlertaSim& a : sim.alertas) {
@@ -1727,10 +1836,12 @@ bool FrotaDemo::gerar(banco::BancoDados& b, const ParametrosFrota& p, QString* e
             ++total.ocorrencias;
         }
         if (p.enfileirar) {
-            g.exec(sqlFila, {{S("m"), mot},
-                             {S("agora"), dh(agora)},
-                             {S("ini"), QStringLiteral("%1 00:00:00").arg(ini.toString(QStringLiteral("yyyy-MM-dd")))},
-                             {S("fim"), QStringLiteral("%1 23:59:59").arg(fim.toString(QStringLiteral("yyyy-MM-dd")))}});
+            g.exec(
+                sqlFila,
+                {{S("m"), mot},
+                 {S("agora"), dh(agora)},
+                 {S("ini"), QStringLiteral("%1 00:00:00").arg(ini.toString(QStringLiteral("yyyy-MM-dd")))},
+                 {S("fim"), QStringLiteral("%1 23:59:59").arg(fim.toString(QStringLiteral("yyyy-MM-dd")))}});
             total.fila += ini.daysTo(fim) + 1;
         }
         if (!g.ok())
@@ -1769,12 +1880,14 @@ bool DadosDemo::gravar(banco::BancoDados& b, ResumoDemo* resumo, QString* erro) 
     return gravar(b, ParametrosFrota{}, resumo, erro);
 }
 
-bool DadosDemo::gravar(banco::BancoDados& b, const ParametrosFrota& frota, ResumoDemo* resumo, QString* erro) {
+bool DadosDemo::gravar(banco::BancoDados& b, const ParametrosFrota& frota, ResumoDemo* resumo,
+                       QString* erro) {
     {
         banco::Transacao tr(b);
         Gravador g(b);
 
-        g.exec(S("INSERT INTO CADASTRO_PARCEIRO (CD_PARCEIRO, NM_FANTASIA, NR_CNPJ_CPF, NM_CONTATO, DS_EMAIL, CD_VERSAO, "
+        g.exec(S("INSERT INTO CADASTRO_PARCEIRO (CD_PARCEIRO, NM_FANTASIA, NR_CNPJ_CPF, NM_CONTATO, "
+                 "DS_EMAIL, CD_VERSAO, "
                  "VL_ATIVO) VALUES (1, 'Tramelo Parceiro Demonstração', '11222333000181', 'Suporte', "
                  "'suporte@tramelo.example', 1, 1)"));
         const struct {
@@ -1785,7 +1898,8 @@ bool DadosDemo::gravar(banco::BancoDados& b, const ParametrosFrota& frota, Resum
         } clientes[] = {{1, "Transportes Demonstração Ltda", "45723174000110", 25.9},
                         {2, "Logística Exemplo S.A.", "11444777000161", 29.9}};
         for (const auto& c : clientes)
-            g.exec(S("INSERT INTO CADASTRO_CLIENTES (CD_CLIENTE, NM_FANTASIA, NR_CNPJ_CPF, CD_PARCEIRO, VL_ATIVO, "
+            g.exec(S("INSERT INTO CADASTRO_CLIENTES (CD_CLIENTE, NM_FANTASIA, NR_CNPJ_CPF, CD_PARCEIRO, "
+                     "VL_ATIVO, "
                      "VL_COBRADO_MOTORISTA, TP_REL_PONTO, CD_EVENTO_PARADA, VL_TEMPO_GERA_PARADA, "
                      "VL_DISTANCIA_GERA_DIRECAO) VALUES (:id, :nome, :cnpj, 1, 1, :valor, 1, 7, 5, 500)"),
                    {{S("id"), c.id}, {S("nome"), S(c.nome)}, {S("cnpj"), S(c.cnpj)}, {S("valor"), c.valor}});
@@ -1795,63 +1909,79 @@ bool DadosDemo::gravar(banco::BancoDados& b, const ParametrosFrota& frota, Resum
             const char* nome;
             const char* cor;
             int pintar;
-        } controles[] = {{"Direção contínua excedida", "#ED3110", 0}, {"Interjornada insuficiente", "#8000FF", 0},
-                         {"Hora extra acima do limite", "#C07000", 0}, {"Jornada sem refeição", "#FF80BF", 0}};
+        } controles[] = {{"Direção contínua excedida", "#ED3110", 0},
+                         {"Interjornada insuficiente", "#8000FF", 0},
+                         {"Hora extra acima do limite", "#C07000", 0},
+                         {"Jornada sem refeição", "#FF80BF", 0}};
         for (const auto& c : controles)
-            g.exec(S("INSERT INTO CADASTRO_CONTROLES (DS_CONTROLE, DS_COR, VL_PINTAR_LINHA, CD_CLIENTE) VALUES (:d, "
+            g.exec(S("INSERT INTO CADASTRO_CONTROLES (DS_CONTROLE, DS_COR, VL_PINTAR_LINHA, CD_CLIENTE) "
+                     "VALUES (:d, "
                      ":cor, :p, NULL)"),
                    {{S("d"), S(c.nome)}, {S("cor"), S(c.cor)}, {S("p"), c.pintar}});
         QString erroControle;
-        if (!FrotaDemo::controle(b, FrotaDemo::controleAlertaDirecao(), jobs::GradeAoVivo::corAlertaDirecao(), 1,
-                                 &erroControle) ||
-            !FrotaDemo::controle(b, FrotaDemo::controleAlertaHoraExtra(), jobs::GradeAoVivo::corAlertaHoraExtra(), 1,
-                                 &erroControle))
+        if (!FrotaDemo::controle(b, FrotaDemo::controleAlertaDirecao(), jobs::GradeAoVivo::corAlertaDirecao(),
+                                 1, &erroControle) ||
+            !FrotaDemo::controle(b, FrotaDemo::controleAlertaHoraExtra(),
+                                 jobs::GradeAoVivo::corAlertaHoraExtra(), 1, &erroControle))
             g.falhar(erroControle);
 
         // Registries of each client: keys k*10 + n.
         for (const auto& c : clientes) {
             const int k = c.id;
             const bool principal = k == 1;
-            gravarSindicato(g, k * 10 + 1, S("Sindicato dos Trabalhadores em Transportes Rodoviários de São Paulo"), k, 0);
-            gravarSindicato(g, k * 10 + 2, S("Sindicato dos Condutores de Veículos Rodoviários de Minas Gerais"), k, 1);
+            gravarSindicato(g, k * 10 + 1,
+                            S("Sindicato dos Trabalhadores em Transportes Rodoviários de São Paulo"), k, 0);
+            gravarSindicato(g, k * 10 + 2,
+                            S("Sindicato dos Condutores de Veículos Rodoviários de Minas Gerais"), k, 1);
             for (int m = 0; m < 3; ++m)
                 gravarCarga(g, k * 10 + 1 + m, k, m);
             const char* grupos[] = {"Frota Própria", "Agregados", "Rota Sul"};
             for (int i = 0; i < 3; ++i)
-                g.exec(S("INSERT INTO CADASTRO_GRUPO (CD_GRUPO, DS_GRUPO, CD_CLIENTE, VL_ATIVO) VALUES (:id, :d, :c, 1)"),
+                g.exec(S("INSERT INTO CADASTRO_GRUPO (CD_GRUPO, DS_GRUPO, CD_CLIENTE, VL_ATIVO) VALUES (:id, "
+                         ":d, :c, 1)"),
                        {{S("id"), k * 10 + i + 1}, {S("d"), S(grupos[i])}, {S("c"), k}});
             const char* funcoes[] = {"Motorista Carreteiro", "Motorista de Entrega", "Ajudante"};
             for (int i = 0; i < 3; ++i)
-                g.exec(S("INSERT INTO CADASTRO_FUNCAO (CD_FUNCAO, DS_FUNCAO, CD_CLIENTE, VL_ATIVO) VALUES (:id, :d, :c, 1)"),
+                g.exec(S("INSERT INTO CADASTRO_FUNCAO (CD_FUNCAO, DS_FUNCAO, CD_CLIENTE, VL_ATIVO) VALUES "
+                         "(:id, :d, :c, 1)"),
                        {{S("id"), k * 10 + i + 1}, {S("d"), S(funcoes[i])}, {S("c"), k}});
             const char* tipos[] = {"Cavalo mecânico", "Caminhão truck", "Carreta bitrem"};
             for (int i = 0; i < 3; ++i)
-                g.exec(S("INSERT INTO CADASTRO_TIPO_VEICULOS (CD_TIPO_VEICULO, DS_TIPO, CD_CLIENTE) VALUES (:id, :d, :c)"),
+                g.exec(S("INSERT INTO CADASTRO_TIPO_VEICULOS (CD_TIPO_VEICULO, DS_TIPO, CD_CLIENTE) VALUES "
+                         "(:id, :d, :c)"),
                        {{S("id"), k * 10 + i + 1}, {S("d"), S(tipos[i])}, {S("c"), k}});
-            g.exec(S("INSERT INTO CADASTRO_CONTRATANTE (CD_CONTRATANTE, DS_CONTRATANTE, VL_CNPJ, CD_CLIENTE, VL_ATIVO) "
+            g.exec(S("INSERT INTO CADASTRO_CONTRATANTE (CD_CONTRATANTE, DS_CONTRATANTE, VL_CNPJ, CD_CLIENTE, "
+                     "VL_ATIVO) "
                      "VALUES (:id, :d, :cnpj, :c, 1)"),
                    {{S("id"), k * 10 + 1}, {S("d"), S(c.nome)}, {S("cnpj"), S(c.cnpj)}, {S("c"), k}});
             g.exec(S("UPDATE CADASTRO_CLIENTES SET CD_CARGA_HORARIA_PADRAO = :n, CD_CONTRATANTE_PADRAO = :n, "
-                     "CD_FUNCAO_PADRAO = :n, CD_GRUPO_PADRAO = :n, CD_SINDICATO_PADRAO = :n WHERE CD_CLIENTE = :c"),
+                     "CD_FUNCAO_PADRAO = :n, CD_GRUPO_PADRAO = :n, CD_SINDICATO_PADRAO = :n WHERE CD_CLIENTE "
+                     "= :c"),
                    {{S("n"), k * 10 + 1}, {S("c"), k}});
-            g.exec(S("INSERT INTO CADASTRO_FERIADO (DS_FERIADO, VL_DIA, VL_MES, VL_ANO, CD_CLIENTE) VALUES "
-                     "(:d, 25, 1, NULL, :c)"),
-                   {{S("d"), principal ? S("Aniversário de São Paulo") : S("Feriado municipal")}, {S("c"), k}});
+            g.exec(
+                S("INSERT INTO CADASTRO_FERIADO (DS_FERIADO, VL_DIA, VL_MES, VL_ANO, CD_CLIENTE) VALUES "
+                  "(:d, 25, 1, NULL, :c)"),
+                {{S("d"), principal ? S("Aniversário de São Paulo") : S("Feriado municipal")}, {S("c"), k}});
         }
         for (const Feriado& f : FeriadosNacionais)
-            g.exec(S("INSERT INTO CADASTRO_FERIADO (DS_FERIADO, VL_DIA, VL_MES, VL_ANO, CD_CLIENTE) VALUES (:d, :dia, "
+            g.exec(S("INSERT INTO CADASTRO_FERIADO (DS_FERIADO, VL_DIA, VL_MES, VL_ANO, CD_CLIENTE) VALUES "
+                     "(:d, :dia, "
                      ":mes, NULL, NULL)"),
                    {{S("d"), S(f.nome)}, {S("dia"), f.dia}, {S("mes"), f.mes}});
 
         // Access: a client group for the administrator; an operator profile without the system tab.
-        g.exec(S("INSERT INTO CADASTRO_GRUPO_CLIENTE (CD_GRUPO_CLIENTE, DS_GRUPO, CD_PARCEIRO, VL_ATIVO) VALUES "
-                 "(1, 'Grupo Demonstração', 1, 1)"));
+        g.exec(
+            S("INSERT INTO CADASTRO_GRUPO_CLIENTE (CD_GRUPO_CLIENTE, DS_GRUPO, CD_PARCEIRO, VL_ATIVO) VALUES "
+              "(1, 'Grupo Demonstração', 1, 1)"));
         g.exec(S("INSERT INTO CLIENTE_GRUPO (CD_GRUPO_CLIENTE, CD_CLIENTE) VALUES (1, 1), (1, 2)"));
-        g.exec(S("INSERT INTO CADASTRO_PERFIL (CD_PERFIL, DS_PERFIL, CD_CLIENTE, VL_ATIVO) VALUES (2, 'Operador', 1, 1)"));
-        g.exec(S("INSERT INTO PERFIL_ACESSOS (CD_PERFIL, CD_MENU, CD_TELA, VL_NIVEL) SELECT 2, CD_MENU, NULL, 2 "
-                 "FROM SIS_MENU WHERE CD_MENU IN (1, 2, 3, 5)"));
-        g.exec(S("INSERT INTO PERFIL_ACESSOS (CD_PERFIL, CD_MENU, CD_TELA, VL_NIVEL) SELECT 2, NULL, CD_TELA, 2 "
-                 "FROM SIS_TELA WHERE CD_MENU IN (1, 2, 3, 5)"));
+        g.exec(S("INSERT INTO CADASTRO_PERFIL (CD_PERFIL, DS_PERFIL, CD_CLIENTE, VL_ATIVO) VALUES (2, "
+                 "'Operador', 1, 1)"));
+        g.exec(
+            S("INSERT INTO PERFIL_ACESSOS (CD_PERFIL, CD_MENU, CD_TELA, VL_NIVEL) SELECT 2, CD_MENU, NULL, 2 "
+              "FROM SIS_MENU WHERE CD_MENU IN (1, 2, 3, 5)"));
+        g.exec(
+            S("INSERT INTO PERFIL_ACESSOS (CD_PERFIL, CD_MENU, CD_TELA, VL_NIVEL) SELECT 2, NULL, CD_TELA, 2 "
+              "FROM SIS_TELA WHERE CD_MENU IN (1, 2, 3, 5)"));
         const struct {
             int id;
             const char* nome;
@@ -1862,8 +1992,10 @@ bool DadosDemo::gravar(banco::BancoDados& b, const ParametrosFrota& frota, Resum
         } usuarios[] = {{1, "Administrador Demonstração", "11144477735", "tramelo", 1, 1},
                         {2, "Operador Demonstração", "52998224725", "operador", 2, QVariant()}};
         for (const auto& u : usuarios)
-            g.exec(S("INSERT INTO CADASTRO_USUARIOS (CD_USUARIO, VL_CPF_CNPJ, NM_NOME, NM_SENHA, CD_PERFIL, CD_CLIENTE, "
-                     "CD_CLIENTE_ORIGEM, CD_GRUPO_CLIENTE, VL_ATIVO) VALUES (:id, :cpf, :nome, :senha, :perfil, 1, 1, "
+            g.exec(S("INSERT INTO CADASTRO_USUARIOS (CD_USUARIO, VL_CPF_CNPJ, NM_NOME, NM_SENHA, CD_PERFIL, "
+                     "CD_CLIENTE, "
+                     "CD_CLIENTE_ORIGEM, CD_GRUPO_CLIENTE, VL_ATIVO) VALUES (:id, :cpf, :nome, :senha, "
+                     ":perfil, 1, 1, "
                      ":grupo, 1)"),
                    {{S("id"), u.id},
                     {S("cpf"), S(u.cpf)},

@@ -17,10 +17,10 @@ struct ResumoDemo {
 struct ParametrosFrota {
     int cliente = 1;
     int motoristas = 20;
-    int dias = 31;                // days up to the date of agora, that day included
-    quint32 semente = 20261220;   // the same seed gives the same rows
-    QDateTime agora;              // the last day is written up to this moment; invalid: the clock
-    bool enfileirar = true;       // queue every driver-day for recalculation
+    int dias = 31;              // days up to the date of agora, that day included
+    quint32 semente = 20261220; // the same seed gives the same rows
+    QDateTime agora;            // the last day is written up to this moment; invalid: the clock
+    bool enfileirar = true;     // queue every driver-day for recalculation
 };
 
 struct ResumoFrota {
@@ -33,7 +33,8 @@ public:
     // Writes the fleet for any client; the client row must exist. Registries the client lacks
     // (union with its rules, weekly and 12x36 schedules, alert controls) are created. One
     // transaction per block of ten drivers.
-    static bool gerar(banco::BancoDados& b, const ParametrosFrota& p, QString* erro, ResumoFrota* resumo = nullptr);
+    static bool gerar(banco::BancoDados& b, const ParametrosFrota& p, QString* erro,
+                      ResumoFrota* resumo = nullptr);
 
     // Descriptions of the alert controls the live grid raises (CADASTRO_CONTROLES, client null).
     static QString controleAlertaDirecao();

@@ -5,6 +5,8 @@
 #include "server/DadosDemo.h"
 #include "server/Esquema.h"
 #include "server/jobs/ComandosJobs.h"
+#include "server/jobs/Executor.h"
+#include "server/jobs/JobsPadrao.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -26,10 +28,13 @@ QTextStream& erros() {
 
 const char* const Uso =
     "Uso:\n"
-    "  tramelo-servidor criar-banco ARQUIVO [--demo] [--substituir]\n"
+    "  tramelo-servidor criar-banco ARQUIVO [--demo [--motoristas N] [--dias D] [--semente S]] [--substituir]\n"
     "  tramelo-servidor esquema --sqlserver\n"
     "  tramelo-servidor cifrar-config \"LINHA\"\n"
-    "  tramelo-servidor decifrar-config ARQUIVO\n";
+    "  tramelo-servidor decifrar-config ARQUIVO\n"
+    "  tramelo-servidor processar (ARQUIVO | --sqlserver [--pasta DIR])\n"
+    "  tramelo-servidor executar (ARQUIVO | --sqlserver [--pasta DIR]) [--intervalo SEGUNDOS]\n"
+    "  tramelo-servidor fila (ARQUIVO | --sqlserver [--pasta DIR]) --de AAAA-MM-DD --ate AAAA-MM-DD [--motorista N]\n";
 
 int usoErrado(const QString& msg = {}) {
     if (!msg.isEmpty())
@@ -48,15 +53,27 @@ int falha(const QString& msg) {
 int criarBanco(const QStringList& args) {
     QString arquivo;
     bool demo = false, substituir = false;
-    for (const QString& a : args) {
+    servidor::ParametrosFrota frota;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        const bool temValor = i + 1 < args.size();
+        bool ok = true;
         if (a == QLatin1String("--demo"))
             demo = true;
         else if (a == QLatin1String("--substituir"))
             substituir = true;
+        else if (a == QLatin1String("--motoristas") && temValor)
+            frota.motoristas = args[++i].toInt(&ok);
+        else if (a == QLatin1String("--dias") && temValor)
+            frota.dias = args[++i].toInt(&ok);
+        else if (a == QLatin1String("--semente") && temValor)
+            frota.semente = args[++i].toUInt(&ok);
         else if (a.startsWith(QLatin1String("--")) || !arquivo.isEmpty())
             return usoErrado(QStringLiteral("Argumento desconhecido: %1").arg(a));
         else
             arquivo = a;
+        if (!ok || frota.motoristas <= 0 || frota.dias <= 0)
+            return usoErrado(QStringLiteral("Valor inválido para %1.").arg(a));
     }
     if (arquivo.isEmpty())
         return usoErrado(QStringLiteral("Informe o arquivo do banco."));
@@ -84,9 +101,16 @@ int criarBanco(const QStringList& args) {
         saida() << "Banco criado: " << op.arquivo << "\nBanco de posições: " << dw << "\n";
         if (demo) {
             servidor::ResumoDemo resumo;
-            if (!servidor::DadosDemo::gravar(*b, &resumo, &erro))
+            if (!servidor::DadosDemo::gravar(*b, frota, &resumo, &erro))
                 return falha(QStringLiteral("Falha ao gravar os dados de demonstração: %1").arg(erro));
             saida() << resumo.texto;
+            saida() << "Calculando as jornadas da frota...\n";
+            saida().flush();
+            // Every queued driver-day is computed now, so each screen opens on real figures.
+            const servidor::jobs::ResumoPassagem passagem = servidor::jobs::Executor(*b).processar();
+            saida() << passagem.texto();
+            if (!passagem.erros.isEmpty())
+                return falha(passagem.erros.join(QStringLiteral("; ")));
         }
         if (!b->atualizarEstatisticas(&erro))
             return falha(erro);
@@ -138,6 +162,7 @@ int main(int argc, char** argv) {
     if (args.isEmpty())
         return usoErrado();
     const QString cmd = args.takeFirst();
+    servidor::jobs::RegistrarJobsPadrao();
     try {
         if (cmd == QLatin1String("criar-banco"))
             return criarBanco(args);

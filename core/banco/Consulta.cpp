@@ -264,6 +264,8 @@ bool Consulta::proximo() {
         return true;
     if (rc != SQLITE_DONE)
         erroNativo();
+    // Read to the end: reset now, so new values can be bound for the next run.
+    sqlite3_reset(m_st);
     m_executada = false;
     return false;
 }

@@ -13,14 +13,15 @@ namespace {
 
 const char* const SqlClientes =
     "SELECT C.CD_CLIENTE, C.CD_PARCEIRO, ISNULL(C.VL_COBRADO_MOTORISTA, 0) AS VL_COBRADO_MOTORISTA, "
-    "(SELECT COUNT(*) FROM CADASTRO_MOTORISTAS M with (nolock) WHERE M.CD_CLIENTE = C.CD_CLIENTE AND M.VL_ATIVO = 1) "
+    "(SELECT COUNT(*) FROM CADASTRO_MOTORISTAS M with (nolock) WHERE M.CD_CLIENTE = C.CD_CLIENTE AND "
+    "M.VL_ATIVO = 1) "
     "AS QTD_MOTORISTAS FROM CADASTRO_CLIENTES C with (nolock) WHERE C.VL_ATIVO = 1 ORDER BY C.CD_CLIENTE";
 const char* const SqlAtualiza =
     "UPDATE FATURAMENTO_MENSAL SET CD_PARCEIRO = :p, QTD_MOTORISTAS = :qtd, VL_COBRADO_MOTORISTA = :valor, "
     "VL_TOTAL = :total WHERE CD_CLIENTE = :c AND DATA_REF = :ref";
-const char* const SqlInsere =
-    "INSERT INTO FATURAMENTO_MENSAL (CD_CLIENTE, CD_PARCEIRO, DATA_REF, QTD_MOTORISTAS, VL_COBRADO_MOTORISTA, "
-    "VL_TOTAL) VALUES (:c, :p, :ref, :qtd, :valor, :total)";
+const char* const SqlInsere = "INSERT INTO FATURAMENTO_MENSAL (CD_CLIENTE, CD_PARCEIRO, DATA_REF, "
+                              "QTD_MOTORISTAS, VL_COBRADO_MOTORISTA, "
+                              "VL_TOTAL) VALUES (:c, :p, :ref, :qtd, :valor, :total)";
 
 bool falha(QString* erro, const QString& msg) {
     if (erro)
@@ -93,6 +94,8 @@ Resultado Faturamento::job(banco::BancoDados& b) {
     return r;
 }
 
-void Faturamento::registrar() { Executor::registrarJob(nomeJob(), &Faturamento::job, Fase::DepoisDoRecalculo); }
+void Faturamento::registrar() {
+    Executor::registrarJob(nomeJob(), &Faturamento::job, Fase::DepoisDoRecalculo);
+}
 
 } // namespace servidor::jobs

@@ -30,9 +30,11 @@ const char* const SqlMotoristasCliente =
 const char* const SqlEventoAntes =
     "SELECT TOP 1 J.CD_JORNADA_POSICAO, J.CD_EVENTO, J.DT_INICIO, J.CD_VEICULO, J.VL_DISTANCIA, "
     "J.VL_VELOCIDADE_MAXIMA FROM JORNADA_POSICAO J with (nolock) WHERE J.CD_MOTORISTA = :m "
-    "AND ISNULL(J.VL_EDITADO, 0) <> 3 AND J.DT_INICIO < :ini ORDER BY J.DT_INICIO DESC, J.CD_JORNADA_POSICAO DESC";
+    "AND ISNULL(J.VL_EDITADO, 0) <> 3 AND J.DT_INICIO < :ini ORDER BY J.DT_INICIO DESC, J.CD_JORNADA_POSICAO "
+    "DESC";
 const char* const SqlEventos =
-    "SELECT J.CD_JORNADA_POSICAO, J.CD_EVENTO, J.DT_INICIO, J.CD_VEICULO, J.VL_DISTANCIA, J.VL_VELOCIDADE_MAXIMA "
+    "SELECT J.CD_JORNADA_POSICAO, J.CD_EVENTO, J.DT_INICIO, J.CD_VEICULO, J.VL_DISTANCIA, "
+    "J.VL_VELOCIDADE_MAXIMA "
     "FROM JORNADA_POSICAO J with (nolock) WHERE J.CD_MOTORISTA = :m AND ISNULL(J.VL_EDITADO, 0) <> 3 "
     "AND J.DT_INICIO >= :ini AND J.DT_INICIO <= :agora ORDER BY J.DT_INICIO, J.CD_JORNADA_POSICAO";
 const char* const SqlFimAnterior =
@@ -46,37 +48,45 @@ const char* const SqlUltimaPosicao =
     "FROM DWTRAMELO.dbo.TB_POSICAO P with (nolock) WHERE P.CD_VEICULO = :v AND P.DT_HORA_POS <= :agora "
     "ORDER BY P.DT_HORA_POS DESC";
 const char* const SqlAtualiza =
-    "UPDATE GRID_MOTORISTAS SET CD_VEICULO = :v, CD_CLIENTE = :c, CD_EVENTO_ATUAL = :ev, DT_INI_EVENTO_ATUAL = :iniev, "
+    "UPDATE GRID_MOTORISTAS SET CD_VEICULO = :v, CD_CLIENTE = :c, CD_EVENTO_ATUAL = :ev, DT_INI_EVENTO_ATUAL "
+    "= :iniev, "
     "DT_INI_JORNADA = :inij, DT_FIM_JORNADA = :fimj, DT_ULTIMA_POS = :ultpos, DS_POSICAO_ATUAL = :pos, "
     "VL_LATITUDE = :lat, VL_LONGITUDE = :lon, VL_TEMPO_TRABALHO = :trab, VL_TEMPO_TRABALHO_FALTA = :falta, "
     "VL_TEMPO_DIRECAO = :dir, VL_TEMPO_DESCANCO = :desc, VL_TEMPO_ESPERA = :esp, VL_TEMPO_EXTRA = :extra, "
-    "VL_TEMPO_INTERJORNADA = :inter, VL_STATUS_DIA = :status, VL_DISTANCIA_PERCORIDA = :dist WHERE CD_MOTORISTA = :m";
+    "VL_TEMPO_INTERJORNADA = :inter, VL_STATUS_DIA = :status, VL_DISTANCIA_PERCORIDA = :dist WHERE "
+    "CD_MOTORISTA = :m";
 const char* const SqlInsere =
-    "INSERT INTO GRID_MOTORISTAS (CD_MOTORISTA, CD_VEICULO, CD_CLIENTE, CD_EVENTO_ATUAL, DT_INI_EVENTO_ATUAL, "
-    "DT_INI_JORNADA, DT_FIM_JORNADA, DT_ULTIMA_POS, DS_POSICAO_ATUAL, VL_LATITUDE, VL_LONGITUDE, VL_TEMPO_TRABALHO, "
+    "INSERT INTO GRID_MOTORISTAS (CD_MOTORISTA, CD_VEICULO, CD_CLIENTE, CD_EVENTO_ATUAL, "
+    "DT_INI_EVENTO_ATUAL, "
+    "DT_INI_JORNADA, DT_FIM_JORNADA, DT_ULTIMA_POS, DS_POSICAO_ATUAL, VL_LATITUDE, VL_LONGITUDE, "
+    "VL_TEMPO_TRABALHO, "
     "VL_TEMPO_TRABALHO_FALTA, VL_TEMPO_DIRECAO, VL_TEMPO_DESCANCO, VL_TEMPO_ESPERA, VL_TEMPO_EXTRA, "
-    "VL_TEMPO_INTERJORNADA, VL_STATUS_DIA, VL_DISTANCIA_PERCORIDA) VALUES (:m, :v, :c, :ev, :iniev, :inij, :fimj, "
+    "VL_TEMPO_INTERJORNADA, VL_STATUS_DIA, VL_DISTANCIA_PERCORIDA) VALUES (:m, :v, :c, :ev, :iniev, :inij, "
+    ":fimj, "
     ":ultpos, :pos, :lat, :lon, :trab, :falta, :dir, :desc, :esp, :extra, :inter, :status, :dist)";
 const char* const SqlRemoveInativos =
     "DELETE FROM GRID_MOTORISTAS WHERE NOT EXISTS (SELECT 1 FROM CADASTRO_MOTORISTAS M WHERE "
     "M.CD_MOTORISTA = GRID_MOTORISTAS.CD_MOTORISTA AND M.VL_ATIVO = 1)";
 const char* const SqlRemoveInativosCliente =
-    "DELETE FROM GRID_MOTORISTAS WHERE CD_CLIENTE = :c AND NOT EXISTS (SELECT 1 FROM CADASTRO_MOTORISTAS M WHERE "
+    "DELETE FROM GRID_MOTORISTAS WHERE CD_CLIENTE = :c AND NOT EXISTS (SELECT 1 FROM CADASTRO_MOTORISTAS M "
+    "WHERE "
     "M.CD_MOTORISTA = GRID_MOTORISTAS.CD_MOTORISTA AND M.VL_ATIVO = 1)";
-const char* const SqlAlertaExiste =
-    "SELECT COUNT(*) AS N FROM OCORRENCIAS_MOTORISTA O with (nolock) WHERE O.CD_MOTORISTA = :m AND O.DT_JORNADA = :d "
-    "AND O.CD_CONTROLE = :ctrl AND O.VL_TIPO = 2";
+const char* const SqlAlertaExiste = "SELECT COUNT(*) AS N FROM OCORRENCIAS_MOTORISTA O with (nolock) WHERE "
+                                    "O.CD_MOTORISTA = :m AND O.DT_JORNADA = :d "
+                                    "AND O.CD_CONTROLE = :ctrl AND O.VL_TIPO = 2";
 const char* const SqlInsereAlerta =
     "INSERT INTO OCORRENCIAS_MOTORISTA (CD_MOTORISTA, CD_VEICULO, CD_CLIENTE, CD_CONTROLE, VL_TIPO, "
-    "VL_STATUS_OCORRENCIA, DS_OCORRENCIA, DT_HORA, DT_JORNADA, VL_TEMPO, DS_POSICAO, VL_LATITUDE, VL_LONGITUDE, "
-    "VL_VELOCIDADE, DS_IGNICAO) VALUES (:m, :v, :c, :ctrl, 2, 0, :ds, :hora, :d, :tempo, :pos, :lat, :lon, :vel, "
+    "VL_STATUS_OCORRENCIA, DS_OCORRENCIA, DT_HORA, DT_JORNADA, VL_TEMPO, DS_POSICAO, VL_LATITUDE, "
+    "VL_LONGITUDE, "
+    "VL_VELOCIDADE, DS_IGNICAO) VALUES (:m, :v, :c, :ctrl, 2, 0, :ds, :hora, :d, :tempo, :pos, :lat, :lon, "
+    ":vel, "
     ":ign)";
 const char* const SqlControle =
     "SELECT TOP 1 C.CD_CONTROLE FROM CADASTRO_CONTROLES C with (nolock) WHERE C.CD_CLIENTE IS NULL AND "
     "C.DS_CONTROLE = :d ORDER BY C.CD_CONTROLE";
-const char* const SqlInsereControle =
-    "INSERT INTO CADASTRO_CONTROLES (DS_CONTROLE, DS_COR, VL_PINTAR_LINHA, CD_CLIENTE) OUTPUT INSERTED.CD_CONTROLE "
-    "VALUES (:d, :cor, 1, NULL)";
+const char* const SqlInsereControle = "INSERT INTO CADASTRO_CONTROLES (DS_CONTROLE, DS_COR, VL_PINTAR_LINHA, "
+                                      "CD_CLIENTE) OUTPUT INSERTED.CD_CONTROLE "
+                                      "VALUES (:d, :cor, 1, NULL)";
 
 constexpr int Bloco = 100; // drivers per transaction
 
@@ -87,11 +97,17 @@ bool falha(QString* erro, const QString& msg) {
 }
 
 QString horasMinutos(qint64 s) {
-    return QStringLiteral("%1:%2").arg(s / 3600, 2, 10, QLatin1Char('0')).arg(s / 60 % 60, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1:%2")
+        .arg(s / 3600, 2, 10, QLatin1Char('0'))
+        .arg(s / 60 % 60, 2, 10, QLatin1Char('0'));
 }
 
-int inteiro(const QVariant& v, int padrao = 0) { return (v.isNull() || !v.isValid()) ? padrao : v.toInt(); }
-double real(const QVariant& v, double padrao) { return (v.isNull() || !v.isValid()) ? padrao : v.toDouble(); }
+int inteiro(const QVariant& v, int padrao = 0) {
+    return (v.isNull() || !v.isValid()) ? padrao : v.toInt();
+}
+double real(const QVariant& v, double padrao) {
+    return (v.isNull() || !v.isValid()) ? padrao : v.toDouble();
+}
 
 int segundosHora(const QVariant& v) {
     if (v.isNull() || !v.isValid())
@@ -154,10 +170,10 @@ public:
         while (q.proximo())
             feriados.append({q.valor(0).toInt(), q.valor(1).toInt(), q.valor(2).toInt(), q.valor(3).toInt(),
                              q.valor(4).toInt()});
-        return controle(GradeAoVivo::descricaoAlertaDirecao(), GradeAoVivo::corAlertaDirecao(), &controleDirecao,
-                        erro) &&
-               controle(GradeAoVivo::descricaoAlertaHoraExtra(), GradeAoVivo::corAlertaHoraExtra(), &controleExtra,
-                        erro);
+        return controle(GradeAoVivo::descricaoAlertaDirecao(), GradeAoVivo::corAlertaDirecao(),
+                        &controleDirecao, erro) &&
+               controle(GradeAoVivo::descricaoAlertaHoraExtra(), GradeAoVivo::corAlertaHoraExtra(),
+                        &controleExtra, erro);
     }
 
     Consulta* consulta(const char* sql, QString* erro) {
@@ -226,7 +242,8 @@ bool Contexto::sindicato(int codigo, const RegrasSindicato** saida, QString* err
     bool existe = false;
     {
         Consulta q(m_b);
-        q.preparar(QStringLiteral("SELECT S.* FROM CADASTRO_SINDICATO S with (nolock) WHERE S.CD_SINDICATO = :s"));
+        q.preparar(
+            QStringLiteral("SELECT S.* FROM CADASTRO_SINDICATO S with (nolock) WHERE S.CD_SINDICATO = :s"));
         q.definir(QStringLiteral("s"), codigo);
         if (!q.executar())
             return falha(erro, q.erro());
@@ -237,14 +254,16 @@ bool Contexto::sindicato(int codigo, const RegrasSindicato** saida, QString* err
             s->limiteHoraExtraHoras = real(v(QStringLiteral("VL_LIMITEHORAEXTRA")), -1);
             for (int k = 0; k < 3; ++k) {
                 FaixaExtra& f = s->faixas[k];
-                const auto col = [k](const char* nome) { return QString::fromLatin1(nome) + QString::number(k + 1); };
+                const auto col = [k](const char* nome) {
+                    return QString::fromLatin1(nome) + QString::number(k + 1);
+                };
                 f.compensaBH = inteiro(v(col("VL_COMPESA_BH"))) == 1;
                 f.multiplicadorBH = real(v(col("VL_MULTIP_BH")), 1);
                 f.horasDe = inteiro(v(col("VL_HORAS_DE")));
                 f.ateHoras = inteiro(v(col("VL_ATE_HORAS")));
                 f.mesHorasDe = inteiro(v(col("VL_MES_HORAS_DE")));
                 f.mesAteHoras = inteiro(v(col("VL_MES_ATE_HORAS")), 999);
-                const char* dias[7] = {"VL_SEGUNDA", "VL_TERCA", "VL_QUARTA", "VL_QUINTA",
+                const char* dias[7] = {"VL_SEGUNDA", "VL_TERCA",  "VL_QUARTA", "VL_QUINTA",
                                        "VL_SEXTA",   "VL_SABADO", "VL_DOMINGO"};
                 for (int dd = 0; dd < 7; ++dd)
                     f.diaSemana[dd] = inteiro(v(col(dias[dd]))) == 1;
@@ -285,7 +304,8 @@ bool Contexto::sindicato(int codigo, const RegrasSindicato** saida, QString* err
             const char* sql;
             QSet<int>* destino;
         } listas[] = {
-            {"SELECT CD_EVENTO FROM EVENTO_TRABALHO with (nolock) WHERE CD_SINDICATO = :s", &s->eventosTrabalho},
+            {"SELECT CD_EVENTO FROM EVENTO_TRABALHO with (nolock) WHERE CD_SINDICATO = :s",
+             &s->eventosTrabalho},
             {"SELECT CD_EVENTO FROM EVENTO_ESPERA with (nolock) WHERE CD_SINDICATO = :s", &s->eventosEspera}};
         for (const auto& l : listas) {
             Consulta q(m_b);
@@ -297,13 +317,15 @@ bool Contexto::sindicato(int codigo, const RegrasSindicato** saida, QString* err
                 l.destino->insert(q.valor(0).toInt());
         }
         Consulta q(m_b);
-        q.preparar(QStringLiteral("SELECT VL_DIA_INI, VL_MES_INI, VL_DIA_FIM, VL_MES_FIM FROM CADASTRO_PERIODO_BH "
-                                  "with (nolock) WHERE CD_SINDICATO = :s ORDER BY VL_MES_INI, VL_DIA_INI"));
+        q.preparar(
+            QStringLiteral("SELECT VL_DIA_INI, VL_MES_INI, VL_DIA_FIM, VL_MES_FIM FROM CADASTRO_PERIODO_BH "
+                           "with (nolock) WHERE CD_SINDICATO = :s ORDER BY VL_MES_INI, VL_DIA_INI"));
         q.definir(QStringLiteral("s"), codigo);
         if (!q.executar())
             return falha(erro, q.erro());
         while (q.proximo())
-            s->periodosBH.append({q.valor(0).toInt(), q.valor(1).toInt(), q.valor(2).toInt(), q.valor(3).toInt()});
+            s->periodosBH.append(
+                {q.valor(0).toInt(), q.valor(1).toInt(), q.valor(2).toInt(), q.valor(3).toInt()});
     } else {
         s.reset();
     }
@@ -323,7 +345,8 @@ bool Contexto::carga(int codigo, const CargaHoraria** saida, QString* erro) {
     }
     std::shared_ptr<CargaHoraria> c;
     Consulta q(m_b);
-    q.preparar(QStringLiteral("SELECT H.* FROM CADASTRO_CARGA_HORARIA H with (nolock) WHERE H.CD_CARGA_HORARIA = :c"));
+    q.preparar(QStringLiteral(
+        "SELECT H.* FROM CADASTRO_CARGA_HORARIA H with (nolock) WHERE H.CD_CARGA_HORARIA = :c"));
     q.definir(QStringLiteral("c"), codigo);
     if (!q.executar())
         return falha(erro, q.erro());
@@ -333,7 +356,8 @@ bool Contexto::carga(int codigo, const CargaHoraria** saida, QString* erro) {
         c->escala = inteiro(q.valor(QStringLiteral("VL_ESCALA")), 1);
         const char* dias[7] = {"SEGUNDA", "TERCA", "QUARTA", "QUINTA", "SEXTA", "SABADO", "DOMINGO"};
         for (int k = 0; k < 7; ++k)
-            c->semana[k] = qMax(0, segundosHora(q.valor(QStringLiteral("HORAS_TRAB_") + QString::fromLatin1(dias[k]))));
+            c->semana[k] =
+                qMax(0, segundosHora(q.valor(QStringLiteral("HORAS_TRAB_") + QString::fromLatin1(dias[k]))));
         for (int k = 0; k < 8; ++k)
             c->ciclo[k] = qMax(0, segundosHora(q.valor(QStringLiteral("HORAS_TRAB_%1").arg(k + 1))));
         c->diasCiclo = inteiro(q.valor(QStringLiteral("VL_DIAS_CIC")), 1);
@@ -357,8 +381,8 @@ struct Posicao {
 
 } // namespace
 
-bool GradeAoVivo::atualizar(banco::BancoDados& b, const QDateTime& agoraDt, TotaisGrade* totais, QString* erro,
-                            int cliente) {
+bool GradeAoVivo::atualizar(banco::BancoDados& b, const QDateTime& agoraDt, TotaisGrade* totais,
+                            QString* erro, int cliente) {
     TotaisGrade local;
     TotaisGrade& t = totais ? *totais : local;
     const QDateTime momento = agoraDt.isValid() ? agoraDt : QDateTime::currentDateTime();
@@ -475,7 +499,8 @@ bool GradeAoVivo::atualizar(banco::BancoDados& b, const QDateTime& agoraDt, Tota
             if (!doDia.isEmpty()) {
                 const Instante ini = cr.jornadas[doDia.first()].inicio;
                 e.fimJornadaAnterior = cr.fimJornadaAntes(ini);
-                if (e.fimJornadaAnterior == SemInstante && fimAnteriorJanela != SemInstante && fimAnteriorJanela <= ini)
+                if (e.fimJornadaAnterior == SemInstante && fimAnteriorJanela != SemInstante &&
+                    fimAnteriorJanela <= ini)
                     e.fimJornadaAnterior = fimAnteriorJanela;
             }
             {
@@ -582,7 +607,8 @@ bool GradeAoVivo::atualizar(banco::BancoDados& b, const QDateTime& agoraDt, Tota
                     ins->definir(QStringLiteral("lat"), pos.existe ? QVariant(pos.lat) : QVariant());
                     ins->definir(QStringLiteral("lon"), pos.existe ? QVariant(pos.lon) : QVariant());
                     ins->definir(QStringLiteral("vel"), pos.existe ? QVariant(pos.vel) : QVariant());
-                    ins->definir(QStringLiteral("ign"), pos.existe ? QVariant(pos.ignicao.left(1)) : QVariant());
+                    ins->definir(QStringLiteral("ign"),
+                                 pos.existe ? QVariant(pos.ignicao.left(1)) : QVariant());
                     if (!ins->executar())
                         return falha(erro, ins->erro());
                     ++t.alertas;
@@ -600,7 +626,8 @@ bool GradeAoVivo::atualizar(banco::BancoDados& b, const QDateTime& agoraDt, Tota
                 q->definir(QStringLiteral("v"), veiculo > 0 ? QVariant(veiculo) : QVariant());
                 q->definir(QStringLiteral("c"), mot.cliente);
                 q->definir(QStringLiteral("ev"), atual >= 0 ? cr.eventos[atual].evento : 0);
-                q->definir(QStringLiteral("iniev"), atual >= 0 ? QVariant(dataHoraDe(cr.eventos[atual].inicio)) : nuloDh);
+                q->definir(QStringLiteral("iniev"),
+                           atual >= 0 ? QVariant(dataHoraDe(cr.eventos[atual].inicio)) : nuloDh);
                 q->definir(QStringLiteral("inij"), dataHoraOuNulo(c.iniJornada));
                 q->definir(QStringLiteral("fimj"), dataHoraOuNulo(c.fimJornada));
                 q->definir(QStringLiteral("ultpos"), pos.existe ? QVariant(pos.quando) : nuloDh);
@@ -647,6 +674,8 @@ Resultado GradeAoVivo::job(banco::BancoDados& b) {
     return r;
 }
 
-void GradeAoVivo::registrar() { Executor::registrarJob(nomeJob(), &GradeAoVivo::job, Fase::DepoisDoRecalculo); }
+void GradeAoVivo::registrar() {
+    Executor::registrarJob(nomeJob(), &GradeAoVivo::job, Fase::DepoisDoRecalculo);
+}
 
 } // namespace servidor::jobs

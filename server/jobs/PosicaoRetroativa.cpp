@@ -17,21 +17,24 @@ namespace {
 using banco::Consulta;
 using posicao::Segundos;
 
-const char* const SqlVeiculo =
-    "SELECT V.CD_CLIENTE, V.CD_MOTORISTA, C.CD_EVENTO_PARADA, C.VL_TEMPO_GERA_PARADA FROM CADASTRO_VEICULOS V "
-    "with (nolock) LEFT JOIN CADASTRO_CLIENTES C with (nolock) ON C.CD_CLIENTE = V.CD_CLIENTE WHERE V.CD_VEICULO = :v";
+const char* const SqlVeiculo = "SELECT V.CD_CLIENTE, V.CD_MOTORISTA, C.CD_EVENTO_PARADA, "
+                               "C.VL_TEMPO_GERA_PARADA FROM CADASTRO_VEICULOS V "
+                               "with (nolock) LEFT JOIN CADASTRO_CLIENTES C with (nolock) ON C.CD_CLIENTE = "
+                               "V.CD_CLIENTE WHERE V.CD_VEICULO = :v";
 const char* const SqlTemEngate =
     "SELECT COUNT(*) AS N FROM ENGATE_HISTORICO E with (nolock) WHERE E.CD_VEICULO = :v";
-const char* const SqlEngates =
-    "SELECT E.CD_MOTORISTA, E.DT_ENGATE, E.DT_DESENGATE FROM ENGATE_HISTORICO E with (nolock) WHERE E.CD_VEICULO = :v "
-    "AND E.DT_ENGATE <= :fim AND (E.DT_DESENGATE IS NULL OR E.DT_DESENGATE >= :ini) ORDER BY E.DT_ENGATE, E.CD_ENGATE";
+const char* const SqlEngates = "SELECT E.CD_MOTORISTA, E.DT_ENGATE, E.DT_DESENGATE FROM ENGATE_HISTORICO E "
+                               "with (nolock) WHERE E.CD_VEICULO = :v "
+                               "AND E.DT_ENGATE <= :fim AND (E.DT_DESENGATE IS NULL OR E.DT_DESENGATE >= "
+                               ":ini) ORDER BY E.DT_ENGATE, E.CD_ENGATE";
 const char* const SqlPosicoes =
     "SELECT P.DT_HORA_POS, P.DS_POSICAO, P.VL_LATITUDE, P.VL_LONGITUDE, P.VL_VELOCIDADE, P.DS_IGNICAO "
     "FROM DWTRAMELO.dbo.TB_POSICAO P with (nolock) WHERE P.CD_VEICULO = :v AND P.DT_HORA_POS >= :ini "
     "AND P.DT_HORA_POS <= :fim ORDER BY P.DT_HORA_POS";
 // The position-origin events a rebuild replaces: never edited and without history.
 const char* const SqlAntigos =
-    "SELECT DISTINCT J.CD_MOTORISTA FROM JORNADA_POSICAO J with (nolock) WHERE J.CD_VEICULO = :v AND J.VL_ORIGEM = 1 "
+    "SELECT DISTINCT J.CD_MOTORISTA FROM JORNADA_POSICAO J with (nolock) WHERE J.CD_VEICULO = :v AND "
+    "J.VL_ORIGEM = 1 "
     "AND ISNULL(J.VL_EDITADO, 0) = 0 AND J.DT_INICIO >= :ini AND J.DT_INICIO <= :fim";
 const char* const SqlApagaAntigos =
     "DELETE FROM JORNADA_POSICAO WHERE CD_VEICULO = :v AND VL_ORIGEM = 1 AND ISNULL(VL_EDITADO, 0) = 0 "
@@ -39,32 +42,40 @@ const char* const SqlApagaAntigos =
     "WHERE H.CD_POSICAO = JORNADA_POSICAO.CD_JORNADA_POSICAO)";
 // The driver's own events of the day, which act as the terminal messages of the rule.
 const char* const SqlMarcos =
-    "SELECT J.CD_EVENTO, J.DT_INICIO, J.DS_POSICAO_INI FROM JORNADA_POSICAO J with (nolock) WHERE J.CD_MOTORISTA = :m "
-    "AND J.DT_INICIO >= :ini AND J.DT_INICIO <= :fim AND ISNULL(J.VL_EDITADO, 0) <> 3 AND ISNULL(J.VL_ORIGEM, 0) <> 1 "
+    "SELECT J.CD_EVENTO, J.DT_INICIO, J.DS_POSICAO_INI FROM JORNADA_POSICAO J with (nolock) WHERE "
+    "J.CD_MOTORISTA = :m "
+    "AND J.DT_INICIO >= :ini AND J.DT_INICIO <= :fim AND ISNULL(J.VL_EDITADO, 0) <> 3 AND "
+    "ISNULL(J.VL_ORIGEM, 0) <> 1 "
     "AND J.CD_EVENTO <> 5 AND J.CD_EVENTO <> :parada ORDER BY J.DT_INICIO, J.CD_JORNADA_POSICAO";
-const char* const SqlAbertaAntes =
-    "SELECT TOP 1 J.CD_EVENTO FROM JORNADA_POSICAO J with (nolock) WHERE J.CD_MOTORISTA = :m AND J.DT_INICIO < :ini "
-    "AND J.CD_EVENTO IN (1, 2) AND ISNULL(J.VL_EDITADO, 0) <> 3 ORDER BY J.DT_INICIO DESC, J.CD_JORNADA_POSICAO DESC";
+const char* const SqlAbertaAntes = "SELECT TOP 1 J.CD_EVENTO FROM JORNADA_POSICAO J with (nolock) WHERE "
+                                   "J.CD_MOTORISTA = :m AND J.DT_INICIO < :ini "
+                                   "AND J.CD_EVENTO IN (1, 2) AND ISNULL(J.VL_EDITADO, 0) <> 3 ORDER BY "
+                                   "J.DT_INICIO DESC, J.CD_JORNADA_POSICAO DESC";
 // Originals of position events an operator changed: they are not derived again.
 const char* const SqlEditados =
-    "SELECT H.CD_EVENTO, H.DT_INICIO FROM JORNADA_POSICAO_HISTORICO H with (nolock) INNER JOIN JORNADA_POSICAO J "
-    "with (nolock) ON J.CD_JORNADA_POSICAO = H.CD_POSICAO WHERE H.CD_MOTORISTA = :m AND H.VL_ORIGEM_HISTORICO = 0 "
+    "SELECT H.CD_EVENTO, H.DT_INICIO FROM JORNADA_POSICAO_HISTORICO H with (nolock) INNER JOIN "
+    "JORNADA_POSICAO J "
+    "with (nolock) ON J.CD_JORNADA_POSICAO = H.CD_POSICAO WHERE H.CD_MOTORISTA = :m AND "
+    "H.VL_ORIGEM_HISTORICO = 0 "
     "AND H.VL_ORIGEM = 1 AND ISNULL(J.VL_EDITADO, 0) <> 0 AND H.DT_INICIO >= :ini AND H.DT_INICIO <= :fim";
 const char* const SqlInsere =
-    "INSERT INTO JORNADA_POSICAO (CD_MOTORISTA, CD_VEICULO, CD_CLIENTE, CD_EVENTO, DT_INICIO, DT_FIM, DS_POSICAO_INI, "
-    "DS_IGNICAO, VL_DISTANCIA, VL_VELOCIDADE_MAXIMA, VL_VELOCIDADE_MEDIA, VL_TEMPO_RODANDO, VL_ORIGEM, VL_EDITADO) "
+    "INSERT INTO JORNADA_POSICAO (CD_MOTORISTA, CD_VEICULO, CD_CLIENTE, CD_EVENTO, DT_INICIO, DT_FIM, "
+    "DS_POSICAO_INI, "
+    "DS_IGNICAO, VL_DISTANCIA, VL_VELOCIDADE_MAXIMA, VL_VELOCIDADE_MEDIA, VL_TEMPO_RODANDO, VL_ORIGEM, "
+    "VL_EDITADO) "
     "VALUES (:m, :v, :c, :e, :ini, :fim, :pos, :ign, :dist, :vmax, :vmed, :rod, 1, 0)";
 const char* const SqlCadeia =
-    "SELECT J.CD_JORNADA_POSICAO, J.DT_INICIO, J.DT_FIM FROM JORNADA_POSICAO J with (nolock) WHERE J.CD_MOTORISTA = :m "
+    "SELECT J.CD_JORNADA_POSICAO, J.DT_INICIO, J.DT_FIM FROM JORNADA_POSICAO J with (nolock) WHERE "
+    "J.CD_MOTORISTA = :m "
     "AND ISNULL(J.VL_EDITADO, 0) <> 3 AND J.DT_INICIO >= :ini AND J.DT_INICIO <= :fim "
     "ORDER BY J.DT_INICIO, J.CD_JORNADA_POSICAO";
 const char* const SqlFim = "UPDATE JORNADA_POSICAO SET DT_FIM = :fim WHERE CD_JORNADA_POSICAO = :id";
 const char* const SqlEnfileira =
     "INSERT INTO TB_FILA_JOR_MOTORISTAS (CD_MOTORISTA, DT_JORNADA, DT_HORA, CD_USUARIO, ORIGEM) "
     "VALUES (:m, :d, GETDATE(), :u, 'R')";
-const char* const SqlFila =
-    "SELECT TOP 500 F.CD_FILA, F.CD_REGISTRO, F.DT_JORNADA, F.CD_USUARIO FROM TB_FILA_POS_RETROATIVO F with (nolock) "
-    "ORDER BY F.CD_FILA";
+const char* const SqlFila = "SELECT TOP 500 F.CD_FILA, F.CD_REGISTRO, F.DT_JORNADA, F.CD_USUARIO FROM "
+                            "TB_FILA_POS_RETROATIVO F with (nolock) "
+                            "ORDER BY F.CD_FILA";
 const char* const SqlApagaFila = "DELETE FROM TB_FILA_POS_RETROATIVO WHERE CD_FILA = :f";
 const char* const SqlRestam = "SELECT COUNT(*) AS N FROM TB_FILA_POS_RETROATIVO with (nolock)";
 
@@ -193,7 +204,8 @@ bool PosicaoRetroativa::reconstruir(banco::BancoDados& b, int veiculo, const QDa
             l.latitude = q->valor(2).toDouble();
             l.longitude = q->valor(3).toDouble();
             l.velocidade = q->valor(4).toDouble();
-            l.ignicao = q->valor(5).toString().trimmed().compare(QLatin1String("L"), Qt::CaseInsensitive) == 0;
+            l.ignicao =
+                q->valor(5).toString().trimmed().compare(QLatin1String("L"), Qt::CaseInsensitive) == 0;
             posicoes.push_back(std::move(l));
         }
     }
@@ -293,8 +305,8 @@ bool PosicaoRetroativa::reconstruir(banco::BancoDados& b, int veiculo, const QDa
                 continue;
             ins->definir(QStringLiteral("e"), e.evento);
             ins->definir(QStringLiteral("ini"), dataHoraDe(e.inicio));
-            ins->definir(QStringLiteral("fim"),
-                         e.fim < 0 ? QVariant(QMetaType::fromType<QDateTime>()) : QVariant(dataHoraDe(e.fim)));
+            ins->definir(QStringLiteral("fim"), e.fim < 0 ? QVariant(QMetaType::fromType<QDateTime>())
+                                                          : QVariant(dataHoraDe(e.fim)));
             ins->definir(QStringLiteral("pos"), e.posicao.left(150));
             ins->definir(QStringLiteral("ign"), e.ignicao ? QStringLiteral("L") : QStringLiteral("D"));
             ins->definir(QStringLiteral("dist"), std::round(e.distancia * 1000) / 1000);
@@ -364,8 +376,8 @@ bool PosicaoRetroativa::reconstruir(banco::BancoDados& b, int veiculo, const QDa
     return true;
 }
 
-bool PosicaoRetroativa::processarFila(banco::BancoDados& b, TotaisPosicaoRetroativa* totais, QString* erro, int limite,
-                                      int* restam) {
+bool PosicaoRetroativa::processarFila(banco::BancoDados& b, TotaisPosicaoRetroativa* totais, QString* erro,
+                                      int limite, int* restam) {
     TotaisPosicaoRetroativa local;
     TotaisPosicaoRetroativa& t = totais ? *totais : local;
     QString primeiroErro;
@@ -473,6 +485,8 @@ Resultado PosicaoRetroativa::job(banco::BancoDados& b) {
     return r;
 }
 
-void PosicaoRetroativa::registrar() { Executor::registrarJob(nomeJob(), &PosicaoRetroativa::job, Fase::AntesDoRecalculo); }
+void PosicaoRetroativa::registrar() {
+    Executor::registrarJob(nomeJob(), &PosicaoRetroativa::job, Fase::AntesDoRecalculo);
+}
 
 } // namespace servidor::jobs

@@ -39,16 +39,16 @@ struct EventoDerivado {
     Segundos inicio = 0;
     Segundos fim = -1; // start of the next row-event of the day; -1 when it is the last one
     QString posicao;
-    bool ignicao = false;   // ignition at its start
-    double distancia = 0;   // km over its positions
+    bool ignicao = false; // ignition at its start
+    double distancia = 0; // km over its positions
     double velocidadeMaxima = 0;
     double velocidadeMedia = 0; // km/h over the seconds in motion
     int tempoRodando = 0;       // seconds in motion
 };
 
 struct RegraParada {
-    int eventoParada = 7;   // CADASTRO_CLIENTES.CD_EVENTO_PARADA (7 when null or 0)
-    int minutosParada = 5;  // VL_TEMPO_GERA_PARADA: a shorter stop counts as movement
+    int eventoParada = 7;  // CADASTRO_CLIENTES.CD_EVENTO_PARADA (7 when null or 0)
+    int minutosParada = 5; // VL_TEMPO_GERA_PARADA: a shorter stop counts as movement
 };
 
 // Great-circle distance in km.
@@ -66,8 +66,8 @@ inline double DistanciaKm(double lat1, double lon1, double lat2, double lon2) {
 // interrupt them, and nothing is derived while no journey is open. jornadaAberta: the driver
 // was in a journey when the day began. Rows must be ordered by instant (positions before
 // events at the same instant).
-inline std::vector<EventoDerivado> DerivarEventosPosicao(const std::vector<Linha>& linhas, const RegraParada& regra,
-                                                         bool jornadaAberta) {
+inline std::vector<EventoDerivado> DerivarEventosPosicao(const std::vector<Linha>& linhas,
+                                                         const RegraParada& regra, bool jornadaAberta) {
     struct Marca {
         Segundos t = 0;
         QString posicao;
@@ -237,19 +237,19 @@ namespace jobs {
 struct Resultado;
 
 struct TotaisPosicaoRetroativa {
-    int veiculoDias = 0;       // vehicle-days rebuilt
-    int eventosRemovidos = 0;  // position-origin events replaced
-    int eventosGravados = 0;   // position-origin events written
-    int diasEnfileirados = 0;  // driver-days queued for recalculation
-    int filaConsumida = 0;     // TB_FILA_POS_RETROATIVO rows served
+    int veiculoDias = 0;      // vehicle-days rebuilt
+    int eventosRemovidos = 0; // position-origin events replaced
+    int eventosGravados = 0;  // position-origin events written
+    int diasEnfileirados = 0; // driver-days queued for recalculation
+    int filaConsumida = 0;    // TB_FILA_POS_RETROATIVO rows served
 };
 
 class PosicaoRetroativa {
 public:
     // Serves TB_FILA_POS_RETROATIVO: at most limite vehicle-days (0 = until it is empty), each in
     // its own transaction with the deletion of its queue rows. *restam: rows left.
-    static bool processarFila(banco::BancoDados& b, TotaisPosicaoRetroativa* totais, QString* erro, int limite = 0,
-                              int* restam = nullptr);
+    static bool processarFila(banco::BancoDados& b, TotaisPosicaoRetroativa* totais, QString* erro,
+                              int limite = 0, int* restam = nullptr);
     // Rebuilds one vehicle-day (no queue involved) and queues the driver-days it changes, with
     // usuario as the requester. Runs in the caller's transaction, if any.
     static bool reconstruir(banco::BancoDados& b, int veiculo, const QDate& dia, int usuario,

@@ -345,6 +345,20 @@ private slots:
         QVERIFY(m_sessao->ExecutaComando(QStringLiteral("DELETE FROM JORNADA_POSICAO")));
     }
 
+    // A statement read to the end takes new values for its next run.
+    void consultaReutilizadaComNovosValores() {
+        Consulta q(banco());
+        QVERIFY(q.preparar(QStringLiteral("SELECT NM_FANTASIA FROM CADASTRO_CLIENTES with (nolock) WHERE CD_CLIENTE = :c")));
+        for (const auto& [cliente, nome] : {std::pair{1, QStringLiteral("Cliente")}, std::pair{2, QStringLiteral("Outro")}}) {
+            q.definir(QStringLiteral("c"), cliente);
+            QVERIFY(q.executar());
+            QStringList lidos;
+            while (q.proximo())
+                lidos << q.valor(0).toString();
+            QCOMPARE(lidos, QStringList{nome});
+        }
+    }
+
     // Read date-times equal what the wall-clock text says, also around daylight-saving changes.
     void dataHoraLocalNasMudancasDeHorario() {
         const QStringList textos = {

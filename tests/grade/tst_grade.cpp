@@ -10,7 +10,6 @@
 #include "framework/uFrmConfCamposGrid.h"
 #include "framework/uGrade.h"
 #include "lib/ui/uDialogos.h"
-#include "lib/ui/uEstilo.h"
 #include "tests/comum/BancoTeste.h"
 
 #include <QAbstractTableModel>
@@ -531,31 +530,6 @@ private slots:
                                             "Maria d'Ávila"}));
     }
 
-    void capturaTemporaria() {
-        if (qEnvironmentVariableIsEmpty("TRAMELO_CAPTURA"))
-            QSKIP("sem captura");
-        if (qEnvironmentVariableIsEmpty("SEM_ESTILO"))
-            AplicarEstilo(*qApp);
-        ModeloTeste m;
-        tabelaExportacao(m);
-        TGrade g(nullptr);
-        g.setModelo(&m);
-        g.setFormato(2, QStringLiteral("#,##0.00"));
-        g.setDesenho(5, DesenhoColuna::Marca);
-        g.setResumo(2, TipoResumo::Soma, QStringLiteral("Total: %1"));
-        g.setResumo(0, TipoResumo::Contagem);
-        g.resize(900, 260);
-        g.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&g));
-        g.grab().save(QStringLiteral("/tmp/grade1.png"));
-        QLineEdit* e = g.abrirEditorFiltro(1);
-        QTest::keyClicks(e, QStringLiteral("%a"));
-        g.ordenar(0, Qt::DescendingOrder);
-        g.grab().save(QStringLiteral("/tmp/grade2.png"));
-        QTest::keyClick(e, Qt::Key_Return);
-        g.grab().save(QStringLiteral("/tmp/grade3.png"));
-    }
-
     // --- footer -------------------------------------------------------------------------
 
     void rodape_data() {
@@ -673,6 +647,8 @@ private slots:
         QCOMPARE(g.linhaAtual(), 1);
         QVERIFY(!t->model()->flags(t->model()->index(0, 1)).testFlag(Qt::ItemIsEditable));
         QCOMPARE(t->editTriggers(), QAbstractItemView::NoEditTriggers);
+        g.setFocus();
+        QCOMPARE(g.focusProxy(), t); // the screens focus the grid itself
     }
 
     void pintura() {
@@ -1181,6 +1157,7 @@ private slots:
             QVERIFY(f.windowFlags() & Qt::FramelessWindowHint);
             QCOMPARE(f.MConsulta->text(), textoEdit);
             QCOMPARE(f.MConsulta->cursorPosition(), int(textoEdit.size()));
+            QVERIFY(!f.MConsulta->hasSelectedText());
             QCOMPARE(f.Pesquisas(), 1); // the list opens filtered by the edit's text
             const int antes = f.Pesquisas();
             ::digitar(f.MConsulta, digitar);

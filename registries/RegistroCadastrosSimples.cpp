@@ -1,0 +1,12 @@
+#include "core/TabelaTelas.h"
+#include "registries/uCadastros.h"
+#include "registries/uFrmCadContratante.h"
+#include "registries/uFrmCadFeriado.h"
+#include "registries/uFrmCadFuncao.h"
+
+void RegistrarTelasCadastrosSimples() {
+    TabelaTelas::registrar(QStringLiteral("TFrmCadFuncao"), [](QWidget* dono) -> QWidget* { return new TFrmCadFuncao(dono); });
+    TabelaTelas::registrar(QStringLiteral("TFrmCadContratante"),
+                           [](QWidget* dono) -> QWidget* { return new TFrmCadContratante(dono); });
+    TabelaTelas::registrar(QStringLiteral("TFrmCadFeriado"), [](QWidget* dono) -> QWidget* { return new TFrmCadFeriado(dono); });
+}

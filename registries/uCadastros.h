@@ -1,0 +1,5 @@
+#pragma once
+
+// Registers the registry screens in the ribbon's table of screens.
+void RegistrarTelaMotorista();          // TFrmCadMotorista
+void RegistrarTelasCadastrosSimples();  // vehicles, groups, contractors, holidays, functions

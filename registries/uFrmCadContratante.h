@@ -1,0 +1,24 @@
+#pragma once
+#include "framework/uFrmCadPadrao.h"
+#include "framework/uFrmCadPadraoFicha.h"
+
+// Contractors (employer companies printed by the reports), CADASTRO_CONTRATANTE.
+class TFrmCadContratanteFicha : public TFrmCadPadraoFicha {
+    Q_OBJECT
+public:
+    explicit TFrmCadContratanteFicha(TFrmCadPadrao* lista);
+
+protected:
+    QString TextoAuditoriaInclusao() const override;
+};
+
+class TFrmCadContratante : public TFrmCadPadrao {
+    Q_OBJECT
+public:
+    static constexpr int TelaAuditoria = 7;
+    explicit TFrmCadContratante(QWidget* dono = nullptr);
+
+protected:
+    TFrmCadPadraoFicha* CriarFicha() override;
+    QString TextoAuditoriaExclusao() const override;
+};

@@ -1,0 +1,15 @@
+#include "server/jobs/JobsPadrao.h"
+
+#include "server/jobs/Faturamento.h"
+#include "server/jobs/GradeAoVivo.h"
+#include "server/jobs/PosicaoRetroativa.h"
+
+namespace servidor::jobs {
+
+void RegistrarJobsPadrao() {
+    PosicaoRetroativa::registrar();
+    GradeAoVivo::registrar();
+    Faturamento::registrar();
+}
+
+} // namespace servidor::jobs
