@@ -17,36 +17,52 @@ namespace {
 
 using banco::Consulta;
 
+} // namespace
+
+// The reads of a pass, shared with the benchmark.
+namespace sqlgrade {
+extern const char* const SqlMotoristas;
 const char* const SqlMotoristas =
     "SELECT M.CD_MOTORISTA, M.CD_CLIENTE, M.CD_SINDICATO, M.CD_CARGA_HORARIA, M.DT_ADMISSAO, M.DT_INI_CICLO, "
     "(SELECT TOP 1 V.CD_VEICULO FROM CADASTRO_VEICULOS V with (nolock) WHERE V.CD_MOTORISTA = M.CD_MOTORISTA "
     "ORDER BY V.CD_VEICULO) AS CD_VEICULO FROM CADASTRO_MOTORISTAS M with (nolock) WHERE M.VL_ATIVO = 1 "
     "ORDER BY M.CD_MOTORISTA";
+extern const char* const SqlMotoristasCliente;
 const char* const SqlMotoristasCliente =
     "SELECT M.CD_MOTORISTA, M.CD_CLIENTE, M.CD_SINDICATO, M.CD_CARGA_HORARIA, M.DT_ADMISSAO, M.DT_INI_CICLO, "
     "(SELECT TOP 1 V.CD_VEICULO FROM CADASTRO_VEICULOS V with (nolock) WHERE V.CD_MOTORISTA = M.CD_MOTORISTA "
     "ORDER BY V.CD_VEICULO) AS CD_VEICULO FROM CADASTRO_MOTORISTAS M with (nolock) WHERE M.VL_ATIVO = 1 "
     "AND M.CD_CLIENTE = :c ORDER BY M.CD_MOTORISTA";
+extern const char* const SqlEventoAntes;
 const char* const SqlEventoAntes =
     "SELECT TOP 1 J.CD_JORNADA_POSICAO, J.CD_EVENTO, J.DT_INICIO, J.CD_VEICULO, J.VL_DISTANCIA, "
     "J.VL_VELOCIDADE_MAXIMA FROM JORNADA_POSICAO J with (nolock) WHERE J.CD_MOTORISTA = :m "
     "AND ISNULL(J.VL_EDITADO, 0) <> 3 AND J.DT_INICIO < :ini ORDER BY J.DT_INICIO DESC, J.CD_JORNADA_POSICAO "
     "DESC";
+extern const char* const SqlEventos;
 const char* const SqlEventos =
     "SELECT J.CD_JORNADA_POSICAO, J.CD_EVENTO, J.DT_INICIO, J.CD_VEICULO, J.VL_DISTANCIA, "
     "J.VL_VELOCIDADE_MAXIMA "
     "FROM JORNADA_POSICAO J with (nolock) WHERE J.CD_MOTORISTA = :m AND ISNULL(J.VL_EDITADO, 0) <> 3 "
     "AND J.DT_INICIO >= :ini AND J.DT_INICIO <= :agora ORDER BY J.DT_INICIO, J.CD_JORNADA_POSICAO";
+extern const char* const SqlFimAnterior;
 const char* const SqlFimAnterior =
     "SELECT TOP 1 J.DT_INICIO FROM JORNADA_POSICAO J with (nolock) WHERE J.CD_MOTORISTA = :m "
     "AND J.CD_EVENTO = 2 AND ISNULL(J.VL_EDITADO, 0) <> 3 AND J.DT_INICIO < :ini ORDER BY J.DT_INICIO DESC";
+extern const char* const SqlExtraMes;
 const char* const SqlExtraMes =
     "SELECT ISNULL(SUM(J.VL_TEMPO_EXTRA), 0) AS EXTRA FROM JORNADA_MOTORISTA J with (nolock) "
     "WHERE J.CD_MOTORISTA = :m AND J.DT_JORNADA >= :a AND J.DT_JORNADA < :d";
+extern const char* const SqlUltimaPosicao;
 const char* const SqlUltimaPosicao =
     "SELECT TOP 1 P.DT_HORA_POS, P.DS_POSICAO, P.VL_LATITUDE, P.VL_LONGITUDE, P.VL_VELOCIDADE, P.DS_IGNICAO "
     "FROM DWTRAMELO.dbo.TB_POSICAO P with (nolock) WHERE P.CD_VEICULO = :v AND P.DT_HORA_POS <= :agora "
     "ORDER BY P.DT_HORA_POS DESC";
+} // namespace sqlgrade
+
+namespace {
+using namespace sqlgrade;
+
 const char* const SqlAtualiza =
     "UPDATE GRID_MOTORISTAS SET CD_VEICULO = :v, CD_CLIENTE = :c, CD_EVENTO_ATUAL = :ev, DT_INI_EVENTO_ATUAL "
     "= :iniev, "
