@@ -3,9 +3,12 @@
 #include "admin/uFrmSenha.h"
 #include "core/TabelaTelas.h"
 #include "core/TdConexao.h"
+#include "registries/uCadastros.h"
 
 void RegistrarTelas() {
     // Each feature folder's screens, as they are built.
+    RegistrarTelaMotorista();
+    RegistrarTelasCadastrosSimples();
     TabelaTelas::registrar(QStringLiteral("TFrmSenha"), [](QWidget* dono) -> QWidget* {
         return new TFrmSenha(QString::number(TdConexao::instancia()->GetLoginID()), dono);
     });

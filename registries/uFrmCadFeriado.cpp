@@ -30,17 +30,24 @@ TFrmCadFeriadoFicha::TFrmCadFeriadoFicha(TFrmCadPadrao* lista) : TFrmCadPadraoFi
     };
     DefinirCampos({
         {.rotulo = QStringLiteral("Descrição"), .campo = QStringLiteral("DS_FERIADO"), .largura = 400},
-        {.rotulo = QStringLiteral("Dia"), .campo = QStringLiteral("VL_DIA"), .largura = 60, .novaLinha = true},
+        {.rotulo = QStringLiteral("Dia"),
+         .campo = QStringLiteral("VL_DIA"),
+         .largura = 60,
+         .novaLinha = true},
         {.rotulo = QStringLiteral("Mês"), .campo = QStringLiteral("VL_MES"), .largura = 60},
         {.rotulo = QStringLiteral("Ano"), .campo = QStringLiteral("VL_ANO"), .largura = 80},
-        {.rotulo = QStringLiteral("Sindicato"), .campo = QStringLiteral("DS_SINDICATO"), .tipo = TipoControle::Lookup,
-         .largura = 300, .pesquisa = sindicato, .novaLinha = true},
+        {.rotulo = QStringLiteral("Sindicato"),
+         .campo = QStringLiteral("DS_SINDICATO"),
+         .tipo = TipoControle::Lookup,
+         .largura = 300,
+         .pesquisa = sindicato,
+         .novaLinha = true},
         {.rotulo = Observacao, .tipo = TipoControle::Nota, .novaLinha = true},
     });
 }
 
 QString TFrmCadFeriadoFicha::ValidarData(const QVariant& dia, const QVariant& mes, const QVariant& ano,
-                                        QString& campo) {
+                                         QString& campo) {
     const int d = dia.toInt();
     const int m = mes.toInt();
     if (m < 1 || m > 12) {
@@ -92,7 +99,10 @@ TFrmCadFeriado::TFrmCadFeriado(QWidget* dono) : TFrmCadPadrao(dono) {
     fdqCadastro->SetTabelaAtualizacao(QStringLiteral("CADASTRO_FERIADO"), QStringLiteral("CD_FERIADO"),
                                       QStringLiteral("F.CD_FERIADO"));
     fdqCadastro->DefinirCampo(QStringLiteral("CD_FERIADO")).Rotulo(QStringLiteral("Código"));
-    fdqCadastro->DefinirCampo(QStringLiteral("DS_FERIADO")).Rotulo(QStringLiteral("Descrição")).Obrigatorio().Tamanho(60);
+    fdqCadastro->DefinirCampo(QStringLiteral("DS_FERIADO"))
+        .Rotulo(QStringLiteral("Descrição"))
+        .Obrigatorio()
+        .Tamanho(60);
     fdqCadastro->DefinirCampo(QStringLiteral("VL_DIA")).Rotulo(QStringLiteral("Dia")).Obrigatorio();
     fdqCadastro->DefinirCampo(QStringLiteral("VL_MES")).Rotulo(QStringLiteral("Mês")).Obrigatorio();
     fdqCadastro->DefinirCampo(QStringLiteral("VL_ANO")).Rotulo(QStringLiteral("Ano"));
@@ -117,7 +127,8 @@ TFrmCadFeriado::TFrmCadFeriado(QWidget* dono) : TFrmCadPadrao(dono) {
 }
 
 bool TFrmCadFeriado::LinhaDoCliente() const {
-    return fdqCadastro->Active() && !fdqCadastro->IsEmpty() && !fdqCadastro->Nulo(QStringLiteral("CD_CLIENTE"));
+    return fdqCadastro->Active() && !fdqCadastro->IsEmpty() &&
+           !fdqCadastro->Nulo(QStringLiteral("CD_CLIENTE"));
 }
 
 void TFrmCadFeriado::atualizarBotoes() {

@@ -5,7 +5,9 @@
 TFrmCadFuncaoFicha::TFrmCadFuncaoFicha(TFrmCadPadrao* lista) : TFrmCadPadraoFicha(lista) {
     DefinirCampos({
         {.rotulo = QStringLiteral("Função"), .campo = QStringLiteral("DS_FUNCAO"), .largura = 400},
-        {.rotulo = QStringLiteral("Ativo"), .campo = QStringLiteral("VL_ATIVO"), .tipo = TipoControle::Check,
+        {.rotulo = QStringLiteral("Ativo"),
+         .campo = QStringLiteral("VL_ATIVO"),
+         .tipo = TipoControle::Check,
          .novaLinha = true},
     });
 }
@@ -24,7 +26,10 @@ TFrmCadFuncao::TFrmCadFuncao(QWidget* dono) : TFrmCadPadrao(dono) {
         QStringLiteral("SELECT CD_FUNCAO, DS_FUNCAO, VL_ATIVO, CD_CLIENTE FROM CADASTRO_FUNCAO Where 1=1"));
     fdqCadastro->SetTabelaAtualizacao(QStringLiteral("CADASTRO_FUNCAO"), QStringLiteral("CD_FUNCAO"));
     fdqCadastro->DefinirCampo(QStringLiteral("CD_FUNCAO")).Rotulo(QStringLiteral("Código"));
-    fdqCadastro->DefinirCampo(QStringLiteral("DS_FUNCAO")).Rotulo(QStringLiteral("Função")).Obrigatorio().Tamanho(100);
+    fdqCadastro->DefinirCampo(QStringLiteral("DS_FUNCAO"))
+        .Rotulo(QStringLiteral("Função"))
+        .Obrigatorio()
+        .Tamanho(100);
     fdqCadastro->DefinirCampo(QStringLiteral("VL_ATIVO")).Rotulo(QStringLiteral("Ativo"));
     DefinirFiltroCliente();
     DefinirColunasLista({{.campo = QStringLiteral("DS_FUNCAO"), .largura = 300}});

@@ -84,6 +84,8 @@ TFrmCadMotorista::TFrmCadMotorista(QWidget* dono) : TFrmCadPadrao(dono) {
     ds.SetTabelaAtualizacao(QStringLiteral("CADASTRO_MOTORISTAS"), QStringLiteral("CD_MOTORISTA"),
                             QStringLiteral("M.CD_MOTORISTA"));
 
+    // Display labels are the list captions where the field is listed: the column set's
+    // "Restaurar" and the first opening show them.
     struct Definicao {
         const char* campo;
         const char* rotulo;
@@ -98,12 +100,12 @@ TFrmCadMotorista::TFrmCadMotorista(QWidget* dono) : TFrmCadPadrao(dono) {
         {"NR_CNH", "Nº CNH", 20, false},
         {"VL_PIS", "PIS", 20, false},
         {"CARTEIRA_TRABALHO", "Carteira Trabalho", 20, false},
-        {"MATRICULA", "Matricula (Identificador)", 20, false},
+        {"MATRICULA", "Matricula", 20, false},
         {"ESTADO_CIVIL", "Estado Civil", 50, false},
         {"VL_SEXO", "Sexo", 0, false},
-        {"DT_NASCIMENTO", "Data Nascimento", 0, false},
-        {"NR_FONE_RESIDENCIAL", "Telefone Residêncial", 15, false},
-        {"NR_FONE_CELULAR1", "Telefone Celular 1", 15, false},
+        {"DT_NASCIMENTO", "DT. Nascimento", 0, false},
+        {"NR_FONE_RESIDENCIAL", "Telefone Resid.", 15, false},
+        {"NR_FONE_CELULAR1", "Celular", 15, false},
         {"NR_FONE_CELULAR2", "Telefone Celular 2", 15, false},
         {"WHATSAPP", "WhatsApp", 20, false},
         {"EMAIL", "E-mail", 50, false},
@@ -111,8 +113,8 @@ TFrmCadMotorista::TFrmCadMotorista(QWidget* dono) : TFrmCadPadrao(dono) {
         {"DS_RUA", "Rua", 100, false},
         {"NR_NUMERO", "Número", 13, false},
         {"DS_BAIRRO", "Bairro", 40, false},
-        {"DT_ADMISSAO", "Data Admissão", 0, false},
-        {"DT_DEMISSAO", "Data Desligamento", 0, false},
+        {"DT_ADMISSAO", "Dt. Admissão", 0, false},
+        {"DT_DEMISSAO", "Dt. Desligamento", 0, false},
         {"DT_INI_CICLO", "Data Ini. Ciclo", 0, false},
         {"VL_SENHA_MACRO", "Senha Macro 1", 14, false},
         {"VL_SENHA_MACRO2", "Senha Macro 2", 14, false},
@@ -170,9 +172,12 @@ TFrmCadMotorista::TFrmCadMotorista(QWidget* dono) : TFrmCadPadrao(dono) {
         {"DS_FUNCAO", "Função"},
     };
     QVector<ColunaLista> lista;
-    for (const auto& c : colunas)
+    for (const auto& c : colunas) {
         lista.push_back({.campo = QString::fromUtf8(c[0]), .legenda = QString::fromUtf8(c[1])});
+        FCamposListados << lista.last().campo;
+    }
     DefinirColunasLista(lista);
+    connect(fdqCadastro, &DataSet::recarregado, this, [this] { fixarColunasNaoListadas(); });
 
     btnColunas = AdicionarBotao(QStringLiteral("Colunas"), QStringLiteral("table"));
     connect(btnColunas, &QToolButton::clicked, this, [this] { btnColunasClick(); });
@@ -180,8 +185,18 @@ TFrmCadMotorista::TFrmCadMotorista(QWidget* dono) : TFrmCadPadrao(dono) {
     FormCreate();
 }
 
+void TFrmCadMotorista::fixarColunasNaoListadas() {
+    // Fields outside the list stay hidden and out of the column set.
+    for (int c = 0; c < GGrid->colunas(); ++c)
+        if (!FCamposListados.contains(GGrid->campo(c), Qt::CaseInsensitive)) {
+            GGrid->setTag(c, 1);
+            GGrid->setVisivel(c, false);
+        }
+}
+
 void TFrmCadMotorista::FormShow() {
     TFrmCadPadrao::FormShow();
+    fixarColunasNaoListadas();
     AplicarColunas(GGrid, TelaMotorista);
 }
 
@@ -261,7 +276,11 @@ TFrmCadMotoristaFicha::TFrmCadMotoristaFicha(TFrmCadMotorista* lista)
     using T = TipoControle;
     DefinirCampos({
         {.rotulo = "Nome", .campo = "DS_NOME", .largura = 330},
-        {.rotulo = "CPF", .campo = "VL_CPF", .tipo = T::Mascara, .largura = 110, .mascara = "999.999.999\\-99;0;_"},
+        {.rotulo = "CPF",
+         .campo = "VL_CPF",
+         .tipo = T::Mascara,
+         .largura = 110,
+         .mascara = "999.999.999\\-99;0;_"},
         {.rotulo = "RG", .campo = "NR_RG", .largura = 130},
         {.rotulo = "CNH", .campo = "NR_CNH", .largura = 130},
 
@@ -269,7 +288,10 @@ TFrmCadMotoristaFicha::TFrmCadMotoristaFicha(TFrmCadMotorista* lista)
         {.rotulo = "Carteira Trabalho", .campo = "CARTEIRA_TRABALHO", .largura = 130},
         {.rotulo = "Matricula (Identificador)", .campo = "MATRICULA", .largura = 160},
         {.rotulo = "Estado Civil", .campo = "ESTADO_CIVIL", .largura = 150},
-        {.rotulo = "Data Nascimento", .campo = "DT_NASCIMENTO", .tipo = T::Mascara, .largura = 100,
+        {.rotulo = "Data Nascimento",
+         .campo = "DT_NASCIMENTO",
+         .tipo = T::Mascara,
+         .largura = 100,
          .mascara = "!99/99/0000;1;_"},
 
         {.rotulo = "Sexo",
@@ -302,9 +324,15 @@ TFrmCadMotoristaFicha::TFrmCadMotoristaFicha(TFrmCadMotorista* lista)
         {.rotulo = "Número", .campo = "NR_NUMERO", .largura = 90},
 
         {.rotulo = "Bairro", .campo = "DS_BAIRRO", .largura = 250, .novaLinha = true},
-        {.rotulo = "Data Admissão", .campo = "DT_ADMISSAO", .tipo = T::Mascara, .largura = 100,
+        {.rotulo = "Data Admissão",
+         .campo = "DT_ADMISSAO",
+         .tipo = T::Mascara,
+         .largura = 100,
          .mascara = MascaraData},
-        {.rotulo = "Data Desligamento", .campo = "DT_DEMISSAO", .tipo = T::Mascara, .largura = 100,
+        {.rotulo = "Data Desligamento",
+         .campo = "DT_DEMISSAO",
+         .tipo = T::Mascara,
+         .largura = 100,
          .mascara = MascaraData},
         {.rotulo = "Sindicato",
          .campo = "DS_SINDICATO",
@@ -320,7 +348,10 @@ TFrmCadMotoristaFicha::TFrmCadMotoristaFicha(TFrmCadMotorista* lista)
          .pesquisa = pesquisa(QStringLiteral("CADASTRO_CARGA_HORARIA"), QStringLiteral("CD_CARGA_HORARIA"),
                               QStringLiteral("DS_CARGA_HORARIA"), QStringLiteral("CD_CARGA_HORARIA"), true),
          .novaLinha = true},
-        {.rotulo = "Data Ini. Ciclo", .campo = "DT_INI_CICLO", .tipo = T::Mascara, .largura = 100,
+        {.rotulo = "Data Ini. Ciclo",
+         .campo = "DT_INI_CICLO",
+         .tipo = T::Mascara,
+         .largura = 100,
          .mascara = MascaraData},
         {.rotulo = "Grupo",
          .campo = "DS_GRUPO",
@@ -393,12 +424,12 @@ bool TFrmCadMotoristaFicha::senhaMacroLivre() {
     if (!s)
         return true;
     const QVariant codigo = DSCadastro->Valor(QStringLiteral("CD_MOTORISTA"));
-    const QString nome = s->ExecutaComandoScalar(SqlSenhaMacro,
-                                                 {{QStringLiteral("VL_SENHA_MACRO"), senha},
-                                                  {QStringLiteral("CD_CLIENTE"), s->GetClienteID()},
-                                                  {QStringLiteral("CD_MOTORISTA"),
-                                                   codigo.isNull() ? QVariant(0) : codigo}})
-                             .toString();
+    const QString nome =
+        s->ExecutaComandoScalar(SqlSenhaMacro,
+                                {{QStringLiteral("VL_SENHA_MACRO"), senha},
+                                 {QStringLiteral("CD_CLIENTE"), s->GetClienteID()},
+                                 {QStringLiteral("CD_MOTORISTA"), codigo.isNull() ? QVariant(0) : codigo}})
+            .toString();
     if (nome.isEmpty())
         return true;
     TDialogos::DlgAlerta(QStringLiteral("Senha macro já está em uso para outro motorista ") + nome +
@@ -415,8 +446,9 @@ void TFrmCadMotoristaFicha::btnGravarClick() {
         return;
     IdTela = TFrmCadMotorista::TelaMotorista;
     if (DSCadastro->State() == DataSet::dsInsert)
-        TextoAuditoria = QStringLiteral("Inseriu motorista: ") + DSCadastro->Texto(QStringLiteral("DS_NOME")) +
-                         QStringLiteral(" - ") + DSCadastro->Texto(QStringLiteral("VL_CPF"));
+        TextoAuditoria = QStringLiteral("Inseriu motorista: ") +
+                         DSCadastro->Texto(QStringLiteral("DS_NOME")) + QStringLiteral(" - ") +
+                         DSCadastro->Texto(QStringLiteral("VL_CPF"));
     else
         TextoAuditoria.clear();
     TFrmCadPadraoFicha::btnGravarClick();

@@ -3,6 +3,7 @@
 #include "framework/uFrmCadPadraoFicha.h"
 
 #include <QString>
+#include <QStringList>
 
 class QToolButton;
 
@@ -35,6 +36,9 @@ protected:
 private:
     void definirDataTexto(const QString& campo, const QString& texto);
     void copiarPadroesCliente();
+    void fixarColunasNaoListadas();
+
+    QStringList FCamposListados;
 };
 
 class TFrmCadMotoristaFicha : public TFrmCadPadraoFicha {
