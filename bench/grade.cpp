@@ -245,28 +245,30 @@ int main(int argc, char** argv) {
         double real = 0;
         std::string texto;
     };
-    std::vector<Valor> valores(128);
+    std::vector<Valor> valores;
     const double cargaBase = medir(rodadas, [&] {
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(h, sqlNativo.constData(), -1, &st, nullptr);
         const int n = sqlite3_column_count(st);
         lidosBase = 0;
-        // Each value taken out of SQLite into the caller's memory, as any reader must.
+        valores.clear();
+        valores.reserve(size_t(motoristas) * size_t(n));
+        // Every value taken out of SQLite and kept, as a list in memory must.
         while (sqlite3_step(st) == SQLITE_ROW) {
             for (int i = 0; i < n; ++i) {
+                Valor& v = valores.emplace_back();
                 switch (sqlite3_column_type(st, i)) {
                 case SQLITE_INTEGER:
-                    valores[size_t(i)].inteiro = sqlite3_column_int64(st, i);
+                    v.inteiro = sqlite3_column_int64(st, i);
                     break;
                 case SQLITE_FLOAT:
-                    valores[size_t(i)].real = sqlite3_column_double(st, i);
+                    v.real = sqlite3_column_double(st, i);
                     break;
                 case SQLITE_NULL:
-                    valores[size_t(i)].texto.clear();
                     break;
                 default:
-                    valores[size_t(i)].texto.assign(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
-                                                    size_t(sqlite3_column_bytes(st, i)));
+                    v.texto.assign(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
+                                   size_t(sqlite3_column_bytes(st, i)));
                 }
             }
             ++lidosBase;
