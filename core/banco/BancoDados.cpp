@@ -51,8 +51,11 @@ BancoDados::BancoDados(const OpcoesBanco& opcoes, const QString& nome) : m_opcoe
 BancoDados::~BancoDados() {
     if (m_db.isValid()) {
         // SQLite keeps its planner statistics fresh this way (recommended on every close).
-        if (ehSqlite() && m_db.isOpen())
+        if (ehSqlite() && m_db.isOpen()) {
+            // A bounded sample keeps the close fast on a large file.
+            executarNativo(QStringLiteral("PRAGMA analysis_limit = 400"));
             executarNativo(QStringLiteral("PRAGMA optimize"));
+        }
         m_db.close();
         m_db = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_nome);
