@@ -11,14 +11,7 @@
 #include <QSqlField>
 #include <QTime>
 
-namespace {
-
-bool identificadorValido(const QString& nome) {
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    return re.match(nome).hasMatch();
-}
-
-TipoCampo tipoDoValor(int typeId) {
+TipoCampo TipoDoValor(int typeId) {
     switch (typeId) {
     case QMetaType::Int:
     case QMetaType::UInt:
@@ -46,6 +39,13 @@ TipoCampo tipoDoValor(int typeId) {
     default:
         return TipoCampo::Desconhecido;
     }
+}
+
+namespace {
+
+bool identificadorValido(const QString& nome) {
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return re.match(nome).hasMatch();
 }
 
 // The schema's naming rule for columns that the embedded backend reports as text.
@@ -104,40 +104,34 @@ QDateTime lerDataHoraTexto(const QString& s) {
 
 // ---------------------------------------------------------------- DefinicaoCampo
 
-DefinicaoCampo& DefinicaoCampo::Rotulo(const QString& rotulo) {
-    m_ds->definicao(m_nome).rotulo = rotulo;
+template <class F> DefinicaoCampo& DefinicaoCampo::alterar(F mudar) {
+    mudar(m_ds->definicao(m_nome));
     m_ds->aplicarDefinicoes(true);
     return *this;
+}
+
+DefinicaoCampo& DefinicaoCampo::Rotulo(const QString& rotulo) {
+    return alterar([&](auto& d) { d.rotulo = rotulo; });
 }
 
 DefinicaoCampo& DefinicaoCampo::Tipo(TipoCampo tipo) {
-    m_ds->definicao(m_nome).tipo = tipo;
-    m_ds->aplicarDefinicoes(true);
-    return *this;
+    return alterar([&](auto& d) { d.tipo = tipo; });
 }
 
 DefinicaoCampo& DefinicaoCampo::Tamanho(int tamanho) {
-    m_ds->definicao(m_nome).tamanho = tamanho;
-    m_ds->aplicarDefinicoes(true);
-    return *this;
+    return alterar([&](auto& d) { d.tamanho = tamanho; });
 }
 
 DefinicaoCampo& DefinicaoCampo::Obrigatorio(bool sim) {
-    m_ds->definicao(m_nome).obrigatorio = sim;
-    m_ds->aplicarDefinicoes(true);
-    return *this;
+    return alterar([&](auto& d) { d.obrigatorio = sim; });
 }
 
 DefinicaoCampo& DefinicaoCampo::SomenteLeitura(bool sim) {
-    m_ds->definicao(m_nome).somenteLeitura = sim;
-    m_ds->aplicarDefinicoes(true);
-    return *this;
+    return alterar([&](auto& d) { d.somenteLeitura = sim; });
 }
 
 DefinicaoCampo& DefinicaoCampo::NaoGravar() {
-    m_ds->definicao(m_nome).naoGravar = true;
-    m_ds->aplicarDefinicoes(true);
-    return *this;
+    return alterar([](auto& d) { d.naoGravar = true; });
 }
 
 // ---------------------------------------------------------------- DataSet
@@ -238,19 +232,19 @@ void DataSet::deduzirTipos() {
         for (int l = 0; l < linhas; ++l) {
             const QVariant& v = Valor(l, i);
             if (!v.isNull()) {
-                t = tipoDoValor(v.typeId());
+                t = TipoDoValor(v.typeId());
                 break;
             }
         }
         if (t == TipoCampo::Desconhecido && linhas > 0) {
             // Date and time columns come back as typed nulls.
-            const TipoCampo nulo = tipoDoValor(Valor(0, i).typeId());
+            const TipoCampo nulo = TipoDoValor(Valor(0, i).typeId());
             if (nulo == TipoCampo::Data || nulo == TipoCampo::DataHora || nulo == TipoCampo::Hora)
                 t = nulo;
         }
         if (t == TipoCampo::Desconhecido) {
             const int iTabela = m_estrutura.indexOf(c.nome);
-            const TipoCampo daTabela = iTabela >= 0 ? tipoDoValor(m_estrutura.field(iTabela).metaType().id())
+            const TipoCampo daTabela = iTabela >= 0 ? TipoDoValor(m_estrutura.field(iTabela).metaType().id())
                                                     : TipoCampo::Desconhecido;
             const TipoCampo doNome = tipoPeloNome(c.nome);
             if (doNome != TipoCampo::Desconhecido &&
@@ -542,6 +536,16 @@ QVariant DataSet::NuloDoTipo(TipoCampo tipo) {
     }
 }
 
+namespace {
+// A text value read by ler: blank text is the type's null, text it cannot read stays as it is.
+template <class Ler> QVariant lerTexto(const QVariant& valor, TipoCampo tipo, Ler ler) {
+    if (valor.toString().trimmed().isEmpty())
+        return DataSet::NuloDoTipo(tipo);
+    const auto lido = ler(valor.toString());
+    return lido.isValid() ? QVariant(lido) : valor;
+}
+} // namespace
+
 QVariant DataSet::Converter(int campo, const QVariant& valor) const {
     const TipoCampo tipo = (campo >= 0 && campo < m_n) ? m_campos[campo].tipo : TipoCampo::Desconhecido;
     if (!valor.isValid() || valor.isNull())
@@ -560,7 +564,7 @@ QVariant DataSet::Converter(int campo, const QVariant& valor) const {
             const qlonglong n = s.toLongLong(&ok);
             return ok ? QVariant(n) : valor;
         }
-        if (tipoDoValor(id) == TipoCampo::Inteiro || tipoDoValor(id) == TipoCampo::Decimal)
+        if (TipoDoValor(id) == TipoCampo::Inteiro || TipoDoValor(id) == TipoCampo::Decimal)
             return QVariant(valor.toLongLong());
         return valor;
     }
@@ -575,7 +579,7 @@ QVariant DataSet::Converter(int campo, const QVariant& valor) const {
                 d = QLocale(QLocale::Portuguese, QLocale::Brazil).toDouble(s, &ok);
             return ok ? QVariant(d) : valor;
         }
-        if (tipoDoValor(id) == TipoCampo::Inteiro || tipoDoValor(id) == TipoCampo::Decimal)
+        if (TipoDoValor(id) == TipoCampo::Inteiro || TipoDoValor(id) == TipoCampo::Decimal)
             return QVariant(valor.toDouble());
         return valor;
     }
@@ -586,39 +590,21 @@ QVariant DataSet::Converter(int campo, const QVariant& valor) const {
             return valor;
         if (id == QMetaType::QDateTime)
             return valor.toDateTime().date();
-        if (texto) {
-            if (valor.toString().trimmed().isEmpty())
-                return NuloDoTipo(tipo);
-            const QDate d = lerDataTexto(valor.toString());
-            return d.isValid() ? QVariant(d) : valor;
-        }
-        return valor;
+        return texto ? lerTexto(valor, tipo, lerDataTexto) : valor;
     }
     case TipoCampo::DataHora: {
         if (id == QMetaType::QDateTime)
             return valor;
         if (id == QMetaType::QDate)
             return QDateTime(valor.toDate(), QTime(0, 0));
-        if (texto) {
-            if (valor.toString().trimmed().isEmpty())
-                return NuloDoTipo(tipo);
-            const QDateTime d = lerDataHoraTexto(valor.toString());
-            return d.isValid() ? QVariant(d) : valor;
-        }
-        return valor;
+        return texto ? lerTexto(valor, tipo, lerDataHoraTexto) : valor;
     }
     case TipoCampo::Hora: {
         if (id == QMetaType::QTime)
             return valor;
         if (id == QMetaType::QDateTime)
             return valor.toDateTime().time();
-        if (texto) {
-            if (valor.toString().trimmed().isEmpty())
-                return NuloDoTipo(tipo);
-            const QTime h = lerHoraTexto(valor.toString());
-            return h.isValid() ? QVariant(h) : valor;
-        }
-        return valor;
+        return texto ? lerTexto(valor, tipo, lerHoraTexto) : valor;
     }
     default:
         return valor;

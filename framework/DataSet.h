@@ -16,6 +16,8 @@ class BancoDados;
 
 // Kind of value a field holds.
 enum class TipoCampo { Desconhecido, Inteiro, Decimal, Texto, Data, DataHora, Hora, Binario };
+// The kind a value of this meta type holds (booleans count as integers).
+TipoCampo TipoDoValor(int typeId);
 
 // One field of a data set, as the screens and widgets see it.
 struct Campo {
@@ -45,6 +47,7 @@ public:
 private:
     friend class DataSet;
     DefinicaoCampo(DataSet* ds, const QString& nome) : m_ds(ds), m_nome(nome) {}
+    template <class F> DefinicaoCampo& alterar(F mudar);
     DataSet* m_ds;
     QString m_nome;
 };

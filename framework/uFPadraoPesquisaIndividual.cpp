@@ -4,6 +4,7 @@
 #include "core/banco/Consulta.h"
 #include "framework/DataSet.h"
 #include "framework/uCamposDB.h"
+#include "framework/uExibirDialogo.h"
 #include "lib/ui/uDialogos.h"
 #include "lib/ui/uEstilo.h"
 
@@ -271,14 +272,7 @@ bool TFPadraoPesquisaIndividual::eventFilter(QObject* o, QEvent* e) {
 }
 
 int TFPadraoPesquisaIndividual::Exibir() {
-    if (!gancho())
-        return exec();
-    setResult(QDialog::Rejected);
-    show();
-    gancho()(*this);
-    if (isVisible())
-        done(QDialog::Rejected);
-    return result();
+    return ExibirDialogo(*this, gancho());
 }
 
 void TFPadraoPesquisaIndividual::PesquisarGenerico(const QString& vSqlFiltro, QLineEdit* AEdit,

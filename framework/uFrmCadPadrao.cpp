@@ -1,9 +1,9 @@
 #include "framework/uFrmCadPadrao.h"
 
 #include "core/TdConexao.h"
-#include "core/uFrmIcones.h"
 #include "framework/DataSet.h"
 #include "framework/DataSetModel.h"
+#include "framework/uBarraBotoes.h"
 #include "framework/uFrmCadPadraoFicha.h"
 #include "framework/uGrade.h"
 #include "lib/ui/uDialogos.h"
@@ -56,13 +56,7 @@ TFrmCadPadrao::~TFrmCadPadrao() {
 }
 
 QToolButton* TFrmCadPadrao::criarBotao(const QString& legenda, const QString& icone) {
-    auto* b = new QToolButton(pnlMenu);
-    b->setText(legenda);
-    b->setIcon(TFrmIcones::instancia().Icone(icone));
-    b->setIconSize(QSize(32, 32));
-    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    b->setAutoRaise(true);
-    b->setFixedSize(LarguraBotao, AlturaBotao);
+    auto* b = CriarBotaoBarra(pnlMenu, legenda, icone, LarguraBotao, AlturaBotao);
     b->setFocusPolicy(Qt::NoFocus);
     b->setObjectName(QStringLiteral("btn") + QString(legenda).remove(QLatin1Char(' ')));
     static_cast<QHBoxLayout*>(pnlMenu->layout())->insertWidget(pnlMenu->layout()->count() - 1, b);
@@ -84,15 +78,7 @@ void TFrmCadPadrao::montarTela() {
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(0);
 
-    pnlMenu = new QWidget(lista);
-    pnlMenu->setObjectName(QStringLiteral("pnlMenu"));
-    pnlMenu->setProperty(Estilo::Propriedade, QString::fromLatin1(Estilo::PapelPainel));
-    pnlMenu->setAttribute(Qt::WA_StyledBackground);
-    pnlMenu->setFixedHeight(AlturaMenu);
-    auto* barra = new QHBoxLayout(pnlMenu);
-    barra->setContentsMargins(0, 0, 0, 0);
-    barra->setSpacing(0);
-    barra->addStretch();
+    pnlMenu = CriarBarraBotoes(lista, QStringLiteral("pnlMenu"), Estilo::PapelPainel, AlturaMenu, {});
     btnIncluir = criarBotao(QStringLiteral("Incluir"), QStringLiteral("plus"));
     btnEditar = criarBotao(QStringLiteral("Editar"), QStringLiteral("edit"));
     btnExcluir = criarBotao(QStringLiteral("Excluir"), QStringLiteral("trash"));

@@ -2,8 +2,8 @@
 
 #include "core/TdConexao.h"
 #include "core/banco/BancoDados.h"
-#include "core/uFrmIcones.h"
 #include "framework/DataSet.h"
+#include "framework/uBarraBotoes.h"
 #include "framework/uCamposDB.h"
 #include "framework/uFrmCadPadrao.h"
 #include "framework/uValidacao.h"
@@ -75,24 +75,12 @@ void TFrmCadPadraoFicha::montarTela() {
     linhas->addStretch(1); // the lines keep their height; the rest stays below them
     raiz->addWidget(pnlCadastro, 1);
 
-    pnlBotoes = new QWidget(this);
-    pnlBotoes->setObjectName(QStringLiteral("pnlBotoes"));
-    pnlBotoes->setProperty(Estilo::Propriedade, QString::fromLatin1(Estilo::PapelBarra));
-    pnlBotoes->setAttribute(Qt::WA_StyledBackground);
-    pnlBotoes->setFixedHeight(AlturaBarra);
-    auto* barra = new QHBoxLayout(pnlBotoes);
-    barra->setContentsMargins(0, 3, 3, 3);
-    barra->setSpacing(0);
-    barra->addStretch();
+    pnlBotoes = CriarBarraBotoes(this, QStringLiteral("pnlBotoes"), Estilo::PapelBarra, AlturaBarra,
+                                 QMargins(0, 3, 3, 3));
+    auto* barra = static_cast<QHBoxLayout*>(pnlBotoes->layout());
     auto botao = [this](const QString& legenda, const QString& icone) {
-        auto* b = new QToolButton(pnlBotoes);
+        auto* b = CriarBotaoBarra(pnlBotoes, legenda, icone, LarguraBotao, AlturaBotao);
         b->setObjectName(QStringLiteral("btn") + legenda);
-        b->setText(legenda);
-        b->setIcon(TFrmIcones::instancia().Icone(icone));
-        b->setIconSize(QSize(32, 32));
-        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        b->setAutoRaise(true);
-        b->setFixedSize(LarguraBotao, AlturaBotao);
         b->setStyleSheet(QStringLiteral("color: %1;").arg(Cores::cor(Cores::TextoBotao).name()));
         return b;
     };

@@ -2,6 +2,7 @@
 
 #include "core/TdConexao.h"
 #include "core/banco/Consulta.h"
+#include "framework/uExibirDialogo.h"
 #include "framework/uGrade.h"
 #include "lib/ui/uEstilo.h"
 
@@ -352,12 +353,5 @@ void TFrmConfCamposGrid::btnCancelarClick() {
 }
 
 int TFrmConfCamposGrid::Exibir() {
-    if (!gancho())
-        return exec();
-    setResult(QDialog::Rejected);
-    show();
-    gancho()(*this);
-    if (isVisible())
-        done(QDialog::Rejected);
-    return result();
+    return ExibirDialogo(*this, gancho());
 }

@@ -1,6 +1,7 @@
 #include "framework/uGrade.h"
 
 #include "core/uFrmIcones.h"
+#include "framework/DataSet.h"
 #include "lib/ui/uDialogos.h"
 #include "lib/ui/uEstilo.h"
 
@@ -32,21 +33,10 @@
 namespace {
 
 bool ehNumero(const QVariant& v) {
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
+    if (v.typeId() == QMetaType::Bool)
         return false;
-    }
+    const TipoCampo t = TipoDoValor(v.typeId());
+    return t == TipoCampo::Inteiro || t == TipoCampo::Decimal;
 }
 
 

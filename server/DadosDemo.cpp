@@ -13,9 +13,11 @@
 #include <QVariantMap>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace servidor {
@@ -754,6 +756,20 @@ private:
         mensagens.push_back(m);
     }
 
+    // The office's next-day correction of the last macro, sent late: its start moves back to
+    // just after parou.
+    EventoSim& corrigirInicio(Segundos parou) {
+        EventoSim& e = eventos.back();
+        e.tOriginal = e.t;
+        e.origemOriginal = 2;
+        e.t = parou + m_r.entre(15, 40);
+        e.origem = 3;
+        e.editado = 2;
+        e.usuario = m_operador;
+        e.inclusao = segundosDe(dataDe(parou).addDays(1)) + 8 * 3600 + m_r.entre(0, 7200);
+        return e;
+    }
+
     // A declared stop (meal 3, rest 4, waiting 8): the vehicle stops, the driver sends the
     // macro (sometimes late, corrected by the office later), and stays minutos.
     void pausa(int macroCodigo, const QString& texto, int minutos) {
@@ -764,14 +780,7 @@ private:
         parado(m_t, 900);
         macro(macroCodigo, texto);
         if (atrasa) {
-            EventoSim& e = eventos.back();
-            e.tOriginal = e.t;
-            e.origemOriginal = 2;
-            e.t = parou + m_r.entre(15, 40);
-            e.origem = 3;
-            e.editado = 2;
-            e.usuario = m_operador;
-            e.inclusao = segundosDe(dataDe(parou).addDays(1)) + 8 * 3600 + m_r.entre(0, 7200);
+            EventoSim& e = corrigirInicio(parou);
             static const char* const Justificativas[] = {
                 "Motorista enviou a macro com atraso; início ajustado para o horário da parada do veículo.",
                 "Ajuste conforme posição do rastreador: o veículo já estava parado no horário corrigido.",
@@ -796,14 +805,7 @@ private:
         parado(m_t, 900);
         macro(8, texto);
         if (atrasa) {
-            EventoSim& e = eventos.back();
-            e.tOriginal = e.t;
-            e.origemOriginal = 2;
-            e.t = parou + m_r.entre(15, 40);
-            e.origem = 3;
-            e.editado = 2;
-            e.usuario = m_operador;
-            e.inclusao = segundosDe(dataDe(parou).addDays(1)) + 8 * 3600 + m_r.entre(0, 7200);
+            EventoSim& e = corrigirInicio(parou);
             e.justificativa =
                 S("Motorista esqueceu de enviar a macro de espera na chegada ao cliente; início "
                   "ajustado conforme o rastreador.");
@@ -1268,34 +1270,34 @@ QString FrotaDemo::controleAlertaHoraExtra() {
 
 int FrotaDemo::controle(banco::BancoDados& b, const QString& descricao, const QString& cor, int pintarLinha,
                         QString* erro) {
+    // Prepares, binds and runs c; false (with *erro) on failure.
+    const auto executar = [erro](banco::Consulta& c, const QString& sql,
+                                 std::initializer_list<std::pair<const char*, QVariant>> valores) {
+        bool ok = c.preparar(sql);
+        if (ok) {
+            for (const auto& [nome, valor] : valores)
+                c.definir(QString::fromLatin1(nome), valor);
+            ok = c.executar();
+        }
+        if (!ok && erro)
+            *erro = c.erro();
+        return ok;
+    };
     banco::Consulta q(b);
-    if (!q.preparar(
-            S("SELECT TOP 1 CD_CONTROLE FROM CADASTRO_CONTROLES with (nolock) WHERE CD_CLIENTE IS NULL AND "
-              "DS_CONTROLE = :d ORDER BY CD_CONTROLE"))) {
-        if (erro)
-            *erro = q.erro();
+    if (!executar(q,
+                  S("SELECT TOP 1 CD_CONTROLE FROM CADASTRO_CONTROLES with (nolock) WHERE CD_CLIENTE IS NULL AND "
+                    "DS_CONTROLE = :d ORDER BY CD_CONTROLE"),
+                  {{"d", descricao}}))
         return 0;
-    }
-    q.definir(S("d"), descricao);
-    if (!q.executar()) {
-        if (erro)
-            *erro = q.erro();
-        return 0;
-    }
     if (q.proximo())
         return q.valor(0).toInt();
     banco::Consulta ins(b);
-    if (!ins.preparar(
-            S("INSERT INTO CADASTRO_CONTROLES (DS_CONTROLE, DS_COR, VL_PINTAR_LINHA, CD_CLIENTE) OUTPUT "
-              "INSERTED.CD_CONTROLE VALUES (:d, :cor, :p, NULL)"))) {
-        if (erro)
-            *erro = ins.erro();
+    if (!executar(ins,
+                  S("INSERT INTO CADASTRO_CONTROLES (DS_CONTROLE, DS_COR, VL_PINTAR_LINHA, CD_CLIENTE) OUTPUT "
+                    "INSERTED.CD_CONTROLE VALUES (:d, :cor, :p, NULL)"),
+                  {{"d", descricao}, {"cor", cor}, {"p", pintarLinha}}))
         return 0;
-    }
-    ins.definir(S("d"), descricao);
-    ins.definir(S("cor"), cor);
-    ins.definir(S("p"), pintarLinha);
-    if (!ins.executar() || !ins.proximo()) {
+    if (!ins.proximo()) {
         if (erro)
             *erro = ins.erro();
         return 0;

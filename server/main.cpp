@@ -5,6 +5,7 @@
 #include "server/DadosDemo.h"
 #include "server/Esquema.h"
 #include "server/jobs/ComandosJobs.h"
+#include "server/jobs/Console.h"
 #include "server/jobs/Executor.h"
 #include "server/jobs/JobsPadrao.h"
 
@@ -16,15 +17,9 @@
 
 namespace {
 
-QTextStream& saida() {
-    static QTextStream s(stdout);
-    return s;
-}
-
-QTextStream& erros() {
-    static QTextStream s(stderr);
-    return s;
-}
+using servidor::console::erros;
+using servidor::console::falha;
+using servidor::console::saida;
 
 const char* const Uso =
     "Uso:\n"
@@ -36,19 +31,7 @@ const char* const Uso =
     "  tramelo-servidor executar (ARQUIVO | --sqlserver [--pasta DIR]) [--intervalo SEGUNDOS]\n"
     "  tramelo-servidor fila (ARQUIVO | --sqlserver [--pasta DIR]) --de AAAA-MM-DD --ate AAAA-MM-DD [--motorista N]\n";
 
-int usoErrado(const QString& msg = {}) {
-    if (!msg.isEmpty())
-        erros() << msg << "\n";
-    erros() << Uso;
-    erros().flush();
-    return 2;
-}
-
-int falha(const QString& msg) {
-    erros() << "Erro: " << msg << "\n";
-    erros().flush();
-    return 1;
-}
+int usoErrado(const QString& msg = {}) { return servidor::console::usoErrado(Uso, msg); }
 
 int criarBanco(const QStringList& args) {
     QString arquivo;

@@ -3,6 +3,7 @@
 #include "core/banco/BancoDados.h"
 #include "lib/uConfiguracao.h"
 #include "lib/uLibJornada.h"
+#include "server/jobs/Console.h"
 #include "server/jobs/Executor.h"
 #include "server/jobs/Fila.h"
 
@@ -19,15 +20,9 @@ namespace servidor {
 
 namespace {
 
-QTextStream& saida() {
-    static QTextStream s(stdout);
-    return s;
-}
-
-QTextStream& erros() {
-    static QTextStream s(stderr);
-    return s;
-}
+using console::erros;
+using console::falha;
+using console::saida;
 
 const char* const UsoJobs =
     "Uso:\n"
@@ -36,19 +31,7 @@ const char* const UsoJobs =
     "  tramelo-servidor fila (ARQUIVO | --sqlserver [--pasta PASTA]) --de AAAA-MM-DD --ate AAAA-MM-DD "
     "[--motorista N]\n";
 
-int usoErrado(const QString& msg) {
-    if (!msg.isEmpty())
-        erros() << msg << "\n";
-    erros() << UsoJobs;
-    erros().flush();
-    return 2;
-}
-
-int falha(const QString& msg) {
-    erros() << "Erro: " << msg << "\n";
-    erros().flush();
-    return 1;
-}
+int usoErrado(const QString& msg) { return console::usoErrado(UsoJobs, msg); }
 
 struct Argumentos {
     QString arquivo;

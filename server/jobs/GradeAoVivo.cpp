@@ -2,14 +2,11 @@
 
 #include "core/banco/BancoDados.h"
 #include "core/banco/Consulta.h"
+#include "server/jobs/ConsultasPreparadas.h"
 #include "server/jobs/Executor.h"
 #include "server/jobs/Recalculo.h"
 
-#include <QHash>
-#include <QSet>
 #include <cmath>
-#include <map>
-#include <memory>
 
 namespace servidor::jobs {
 
@@ -118,116 +115,37 @@ QString horasMinutos(qint64 s) {
         .arg(s / 60 % 60, 2, 10, QLatin1Char('0'));
 }
 
-int inteiro(const QVariant& v, int padrao = 0) {
-    return (v.isNull() || !v.isValid()) ? padrao : v.toInt();
-}
-double real(const QVariant& v, double padrao) {
-    return (v.isNull() || !v.isValid()) ? padrao : v.toDouble();
-}
-
-int segundosHora(const QVariant& v) {
-    if (v.isNull() || !v.isValid())
-        return -1;
-    if (v.typeId() == QMetaType::QTime)
-        return v.toTime().msecsSinceStartOfDay() / 1000;
-    if (v.typeId() == QMetaType::QDateTime)
-        return v.toDateTime().time().msecsSinceStartOfDay() / 1000;
-    const QStringList p = v.toString().trimmed().left(8).split(QLatin1Char(':'));
-    if (p.size() < 2)
-        return -1;
-    return p[0].toInt() * 3600 + p[1].toInt() * 60 + (p.size() > 2 ? p[2].toInt() : 0);
-}
-
-QDate data(const QVariant& v) {
-    if (v.typeId() == QMetaType::QDateTime)
-        return v.toDateTime().date();
-    if (v.typeId() == QMetaType::QDate)
-        return v.toDate();
-    if (v.isNull() || !v.isValid())
-        return {};
-    return QDate::fromString(v.toString().left(10), QStringLiteral("yyyy-MM-dd"));
-}
-
-QVariant dataHoraOuNulo(Instante t) {
-    return t == SemInstante ? QVariant(QMetaType::fromType<QDateTime>()) : QVariant(dataHoraDe(t));
-}
-
-EventoJornada lerEvento(const Consulta& q) {
-    EventoJornada e;
-    e.id = q.valor(0).toLongLong();
-    e.evento = q.valor(1).toInt();
-    e.inicio = instanteDe(q.valor(2).toDateTime());
-    e.veiculo = q.valor(3).toInt();
-    e.distancia = q.valor(4).toDouble();
-    e.velocidadeMaxima = q.valor(5).toDouble();
-    return e;
-}
-
-// What one pass reads once: event labels, holidays, and the unions and schedules as met.
-// (The same reading of CADASTRO_SINDICATO and CADASTRO_CARGA_HORARIA as the recalculation's.)
+// What one pass reads once: the registries (as the recalculation reads them) and the alert controls.
 class Contexto {
 public:
-    explicit Contexto(banco::BancoDados& b) : m_b(b) {}
+    explicit Contexto(banco::BancoDados& b) : regras(b), consultas(b) {}
 
     bool iniciar(QString* erro) {
-        QHash<int, QString> siglas;
-        {
-            Consulta q(m_b);
-            if (!q.executar(QStringLiteral("SELECT CD_EVENTO, DS_SIGLA FROM CADASTRO_EVENTO with (nolock)")))
-                return falha(erro, q.erro());
-            while (q.proximo())
-                siglas.insert(q.valor(0).toInt(), q.valor(1).toString());
-        }
-        motor = MotorRecalculo(siglas);
-        Consulta q(m_b);
-        if (!q.executar(QStringLiteral("SELECT VL_DIA, VL_MES, VL_ANO, CD_SINDICATO, CD_CLIENTE "
-                                       "FROM CADASTRO_FERIADO with (nolock)")))
-            return falha(erro, q.erro());
-        while (q.proximo())
-            feriados.append({q.valor(0).toInt(), q.valor(1).toInt(), q.valor(2).toInt(), q.valor(3).toInt(),
-                             q.valor(4).toInt()});
+        if (!regras.carregar(erro))
+            return false;
+        motor = MotorRecalculo(regras.siglas());
         return controle(GradeAoVivo::descricaoAlertaDirecao(), GradeAoVivo::corAlertaDirecao(),
                         &controleDirecao, erro) &&
                controle(GradeAoVivo::descricaoAlertaHoraExtra(), GradeAoVivo::corAlertaHoraExtra(),
                         &controleExtra, erro);
     }
 
-    Consulta* consulta(const char* sql, QString* erro) {
-        auto it = m_q.find(sql);
-        if (it != m_q.end()) {
-            it->second->finalizar(); // a statement stepped to its end takes new values only after a reset
-            return it->second.get();
-        }
-        auto q = std::make_unique<Consulta>(m_b);
-        if (!q->preparar(QString::fromLatin1(sql))) {
-            falha(erro, q->erro());
-            return nullptr;
-        }
-        return m_q.emplace(sql, std::move(q)).first->second.get();
-    }
-
-    bool sindicato(int codigo, const RegrasSindicato** saida, QString* erro);
-    bool carga(int codigo, const CargaHoraria** saida, QString* erro);
-
+    RegrasCarregadas regras;
+    ConsultasPreparadas consultas;
     MotorRecalculo motor;
-    QVector<Feriado> feriados;
     int controleDirecao = 0, controleExtra = 0;
-    QHash<int, int> avisoDirecao, avisoExtra; // warning minutes per union
 
 private:
     bool controle(const QString& descricao, const QString& cor, int* codigo, QString* erro) {
-        Consulta* q = consulta(SqlControle, erro);
+        Consulta* q = consultas.executar(SqlControle, {{"d", descricao}}, erro);
         if (!q)
             return false;
-        q->definir(QStringLiteral("d"), descricao);
-        if (!q->executar())
-            return falha(erro, q->erro());
         if (q->proximo()) {
             *codigo = q->valor(0).toInt();
             q->finalizar();
             return true;
         }
-        Consulta* ins = consulta(SqlInsereControle, erro);
+        Consulta* ins = consultas(SqlInsereControle, erro);
         if (!ins)
             return false;
         ins->definir(QStringLiteral("d"), descricao);
@@ -238,154 +156,7 @@ private:
         ins->finalizar();
         return true;
     }
-
-    banco::BancoDados& m_b;
-    std::map<const char*, std::unique_ptr<Consulta>> m_q;
-    QHash<int, std::shared_ptr<RegrasSindicato>> m_sindicatos;
-    QHash<int, std::shared_ptr<CargaHoraria>> m_cargas;
 };
-
-bool Contexto::sindicato(int codigo, const RegrasSindicato** saida, QString* erro) {
-    *saida = nullptr;
-    if (codigo <= 0)
-        return true;
-    auto it = m_sindicatos.constFind(codigo);
-    if (it != m_sindicatos.constEnd()) {
-        *saida = it->get();
-        return true;
-    }
-    auto s = std::make_shared<RegrasSindicato>();
-    bool existe = false;
-    {
-        Consulta q(m_b);
-        q.preparar(
-            QStringLiteral("SELECT S.* FROM CADASTRO_SINDICATO S with (nolock) WHERE S.CD_SINDICATO = :s"));
-        q.definir(QStringLiteral("s"), codigo);
-        if (!q.executar())
-            return falha(erro, q.erro());
-        if (q.proximo()) {
-            existe = true;
-            const auto v = [&](const QString& c) { return q.valor(c); };
-            s->codigo = codigo;
-            s->limiteHoraExtraHoras = real(v(QStringLiteral("VL_LIMITEHORAEXTRA")), -1);
-            for (int k = 0; k < 3; ++k) {
-                FaixaExtra& f = s->faixas[k];
-                const auto col = [k](const char* nome) {
-                    return QString::fromLatin1(nome) + QString::number(k + 1);
-                };
-                f.compensaBH = inteiro(v(col("VL_COMPESA_BH"))) == 1;
-                f.multiplicadorBH = real(v(col("VL_MULTIP_BH")), 1);
-                f.horasDe = inteiro(v(col("VL_HORAS_DE")));
-                f.ateHoras = inteiro(v(col("VL_ATE_HORAS")));
-                f.mesHorasDe = inteiro(v(col("VL_MES_HORAS_DE")));
-                f.mesAteHoras = inteiro(v(col("VL_MES_ATE_HORAS")), 999);
-                const char* dias[7] = {"VL_SEGUNDA", "VL_TERCA",  "VL_QUARTA", "VL_QUINTA",
-                                       "VL_SEXTA",   "VL_SABADO", "VL_DOMINGO"};
-                for (int dd = 0; dd < 7; ++dd)
-                    f.diaSemana[dd] = inteiro(v(col(dias[dd]))) == 1;
-                f.feriado = inteiro(v(col("VL_FERIADO"))) == 1;
-                f.dsr = inteiro(v(col("VL_DSR"))) == 1;
-                f.diaUtil = inteiro(v(col("VL_DIAUTIL"))) == 1;
-                f.folga = inteiro(v(col("VL_FOLGA"))) == 1;
-            }
-            s->direcaoMaximaMinutos = real(v(QStringLiteral("VL_TMP_DIRECAO")), 330);
-            s->descansoDirecaoMinutos = inteiro(v(QStringLiteral("VL_TMP_DESCANSO")), 30);
-            s->repousoMinimoMinutos = inteiro(v(QStringLiteral("VL_REPOUSO_MIN")), 660);
-            s->refeicaoControlaMinutos = inteiro(v(QStringLiteral("VL_REFEICAO_CONTROLA")));
-            s->diarias = inteiro(v(QStringLiteral("VL_DIARIAS"))) == 1;
-            const char* tipos[4] = {"CAFE", "ALMOCO", "JANTA", "PERNOITE"};
-            JanelaDiaria* janelas[4] = {&s->cafe, &s->almoco, &s->janta, &s->pernoite};
-            for (int k = 0; k < 4; ++k) {
-                const QString base = QStringLiteral("VL_DIARIA_%1_").arg(QString::fromLatin1(tipos[k]));
-                const int ini = segundosHora(v(base + QStringLiteral("INI")));
-                const int fim = segundosHora(v(base + QStringLiteral("FIM")));
-                janelas[k]->definida = ini >= 0 && fim >= 0;
-                janelas[k]->inicio = qMax(0, ini);
-                janelas[k]->fim = qMax(0, fim);
-                janelas[k]->tempoMinutos = inteiro(v(base + QStringLiteral("TEMPO")));
-                janelas[k]->valor = real(v(base + QStringLiteral("VALOR")), 0);
-            }
-            s->esperaComoTrabalho = inteiro(v(QStringLiteral("VL_ESPERACOMOTRABALHO"))) == 1;
-            s->esperaZerada = inteiro(v(QStringLiteral("VL_ESPERA_ZERADA"))) == 1;
-            s->bancoHoras = inteiro(v(QStringLiteral("VL_BANCO_DE_HORAS"))) == 1;
-            s->bhCompensaFalta = inteiro(v(QStringLiteral("VL_BH_COMPENSA_FALTA"))) == 1;
-            s->bhAbonaNegativas = inteiro(v(QStringLiteral("VL_BH_ABONA_NEGATIVAS"))) == 1;
-            avisoDirecao.insert(codigo, inteiro(v(QStringLiteral("VL_AVISO_ANTES_DIRECAO"))));
-            avisoExtra.insert(codigo, inteiro(v(QStringLiteral("VL_FIMHORAEXTRA"))));
-        }
-        q.finalizar();
-    }
-    if (existe) {
-        const struct {
-            const char* sql;
-            QSet<int>* destino;
-        } listas[] = {
-            {"SELECT CD_EVENTO FROM EVENTO_TRABALHO with (nolock) WHERE CD_SINDICATO = :s",
-             &s->eventosTrabalho},
-            {"SELECT CD_EVENTO FROM EVENTO_ESPERA with (nolock) WHERE CD_SINDICATO = :s", &s->eventosEspera}};
-        for (const auto& l : listas) {
-            Consulta q(m_b);
-            q.preparar(QString::fromLatin1(l.sql));
-            q.definir(QStringLiteral("s"), codigo);
-            if (!q.executar())
-                return falha(erro, q.erro());
-            while (q.proximo())
-                l.destino->insert(q.valor(0).toInt());
-        }
-        Consulta q(m_b);
-        q.preparar(
-            QStringLiteral("SELECT VL_DIA_INI, VL_MES_INI, VL_DIA_FIM, VL_MES_FIM FROM CADASTRO_PERIODO_BH "
-                           "with (nolock) WHERE CD_SINDICATO = :s ORDER BY VL_MES_INI, VL_DIA_INI"));
-        q.definir(QStringLiteral("s"), codigo);
-        if (!q.executar())
-            return falha(erro, q.erro());
-        while (q.proximo())
-            s->periodosBH.append(
-                {q.valor(0).toInt(), q.valor(1).toInt(), q.valor(2).toInt(), q.valor(3).toInt()});
-    } else {
-        s.reset();
-    }
-    m_sindicatos.insert(codigo, s);
-    *saida = s.get();
-    return true;
-}
-
-bool Contexto::carga(int codigo, const CargaHoraria** saida, QString* erro) {
-    *saida = nullptr;
-    if (codigo <= 0)
-        return true;
-    auto it = m_cargas.constFind(codigo);
-    if (it != m_cargas.constEnd()) {
-        *saida = it->get();
-        return true;
-    }
-    std::shared_ptr<CargaHoraria> c;
-    Consulta q(m_b);
-    q.preparar(QStringLiteral(
-        "SELECT H.* FROM CADASTRO_CARGA_HORARIA H with (nolock) WHERE H.CD_CARGA_HORARIA = :c"));
-    q.definir(QStringLiteral("c"), codigo);
-    if (!q.executar())
-        return falha(erro, q.erro());
-    if (q.proximo()) {
-        c = std::make_shared<CargaHoraria>();
-        c->codigo = codigo;
-        c->escala = inteiro(q.valor(QStringLiteral("VL_ESCALA")), 1);
-        const char* dias[7] = {"SEGUNDA", "TERCA", "QUARTA", "QUINTA", "SEXTA", "SABADO", "DOMINGO"};
-        for (int k = 0; k < 7; ++k)
-            c->semana[k] =
-                qMax(0, segundosHora(q.valor(QStringLiteral("HORAS_TRAB_") + QString::fromLatin1(dias[k]))));
-        for (int k = 0; k < 8; ++k)
-            c->ciclo[k] = qMax(0, segundosHora(q.valor(QStringLiteral("HORAS_TRAB_%1").arg(k + 1))));
-        c->diasCiclo = inteiro(q.valor(QStringLiteral("VL_DIAS_CIC")), 1);
-        c->dsr = inteiro(q.valor(QStringLiteral("VL_DSR")));
-        c->diaDsr = inteiro(q.valor(QStringLiteral("VL_DIA_DSR")));
-        c->diaDsrCiclo = inteiro(q.valor(QStringLiteral("VL_DIA_DSR_CIC")));
-    }
-    q.finalizar();
-    m_cargas.insert(codigo, c);
-    *saida = c.get();
-    return true;
-}
 
 struct Posicao {
     bool existe = false;
@@ -430,8 +201,8 @@ bool GradeAoVivo::atualizar(banco::BancoDados& b, const QDateTime& agoraDt, Tota
             m.cliente = q.valor(1).toInt();
             m.sindicato = q.valor(2).toInt();
             m.cargaHoraria = q.valor(3).toInt();
-            m.admissao = data(q.valor(4));
-            m.inicioCiclo = data(q.valor(5));
+            m.admissao = dataDaColuna(q.valor(4));
+            m.inicioCiclo = dataDaColuna(q.valor(5));
             m.veiculo = q.valor(6).toInt();
             motoristas.append(m);
         }
@@ -447,44 +218,35 @@ bool GradeAoVivo::atualizar(banco::BancoDados& b, const QDateTime& agoraDt, Tota
             const MotoristaRecalculo& mot = motoristas[i];
             const RegrasSindicato* sind = nullptr;
             const CargaHoraria* carga = nullptr;
-            if (!ctx.sindicato(mot.sindicato, &sind, erro) || !ctx.carga(mot.cargaHoraria, &carga, erro))
+            if (!ctx.regras.sindicato(mot.sindicato, &sind, erro) ||
+                !ctx.regras.carga(mot.cargaHoraria, &carga, erro))
                 return false;
 
             // The driver's events of the last days, the one in force before them, up to now.
             QVector<EventoJornada> eventos;
             Instante fimAnteriorJanela = SemInstante;
             {
-                Consulta* q = ctx.consulta(SqlEventoAntes, erro);
+                Consulta* q =
+                    ctx.consultas.executar(SqlEventoAntes, {{"m", mot.codigo}, {"ini", janelaIni}}, erro);
                 if (!q)
                     return false;
-                q->definir(QStringLiteral("m"), mot.codigo);
-                q->definir(QStringLiteral("ini"), janelaIni);
-                if (!q->executar())
-                    return falha(erro, q->erro());
                 if (q->proximo())
                     eventos.append(lerEvento(*q));
                 q->finalizar();
             }
             {
-                Consulta* q = ctx.consulta(SqlEventos, erro);
+                Consulta* q = ctx.consultas.executar(
+                    SqlEventos, {{"m", mot.codigo}, {"ini", janelaIni}, {"agora", momento}}, erro);
                 if (!q)
                     return false;
-                q->definir(QStringLiteral("m"), mot.codigo);
-                q->definir(QStringLiteral("ini"), janelaIni);
-                q->definir(QStringLiteral("agora"), momento);
-                if (!q->executar())
-                    return falha(erro, q->erro());
                 while (q->proximo())
                     eventos.append(lerEvento(*q));
             }
             {
-                Consulta* q = ctx.consulta(SqlFimAnterior, erro);
+                Consulta* q =
+                    ctx.consultas.executar(SqlFimAnterior, {{"m", mot.codigo}, {"ini", janelaIni}}, erro);
                 if (!q)
                     return false;
-                q->definir(QStringLiteral("m"), mot.codigo);
-                q->definir(QStringLiteral("ini"), janelaIni);
-                if (!q->executar())
-                    return falha(erro, q->erro());
                 if (q->proximo())
                     fimAnteriorJanela = instanteDe(q->valor(0).toDateTime());
                 q->finalizar();
@@ -509,7 +271,7 @@ bool GradeAoVivo::atualizar(banco::BancoDados& b, const QDateTime& agoraDt, Tota
             e.motorista = &mot;
             e.sindicato = sind;
             e.carga = carga;
-            e.feriados = &ctx.feriados;
+            e.feriados = &ctx.regras.feriados();
             e.agora = agora;
             const QVector<int> doDia = cr.jornadasDoDia(dia);
             if (!doDia.isEmpty()) {
@@ -520,14 +282,11 @@ bool GradeAoVivo::atualizar(banco::BancoDados& b, const QDateTime& agoraDt, Tota
                     e.fimJornadaAnterior = fimAnteriorJanela;
             }
             {
-                Consulta* q = ctx.consulta(SqlExtraMes, erro);
+                Consulta* q = ctx.consultas.executar(
+                    SqlExtraMes, {{"m", mot.codigo}, {"a", QDate(dia.year(), dia.month(), 1)}, {"d", dia}},
+                    erro);
                 if (!q)
                     return false;
-                q->definir(QStringLiteral("m"), mot.codigo);
-                q->definir(QStringLiteral("a"), QDate(dia.year(), dia.month(), 1));
-                q->definir(QStringLiteral("d"), dia);
-                if (!q->executar())
-                    return falha(erro, q->erro());
                 e.extraMesAnterior = q->proximo() ? q->valor(0).toInt() : 0;
                 q->finalizar();
             }
@@ -536,13 +295,10 @@ bool GradeAoVivo::atualizar(banco::BancoDados& b, const QDateTime& agoraDt, Tota
             const int veiculo = mot.veiculo > 0 ? mot.veiculo : (atual >= 0 ? cr.eventos[atual].veiculo : 0);
             Posicao pos;
             if (veiculo > 0) {
-                Consulta* q = ctx.consulta(SqlUltimaPosicao, erro);
+                Consulta* q =
+                    ctx.consultas.executar(SqlUltimaPosicao, {{"v", veiculo}, {"agora", momento}}, erro);
                 if (!q)
                     return false;
-                q->definir(QStringLiteral("v"), veiculo);
-                q->definir(QStringLiteral("agora"), momento);
-                if (!q->executar())
-                    return falha(erro, q->erro());
                 if (q->proximo()) {
                     pos.existe = true;
                     pos.quando = q->valor(0).toDateTime();
@@ -576,7 +332,7 @@ bool GradeAoVivo::atualizar(banco::BancoDados& b, const QDateTime& agoraDt, Tota
                 if (pausa >= descanso)
                     corrida = 0;
                 const qint64 limiteDirecao = qint64(std::llround(sind->direcaoMaximaMinutos * 60));
-                const qint64 avisoD = qint64(ctx.avisoDirecao.value(sind->codigo)) * 60;
+                const qint64 avisoD = qint64(sind->avisoDirecaoMinutos) * 60;
                 struct Alerta {
                     int controle;
                     qint64 tempo;
@@ -589,26 +345,22 @@ bool GradeAoVivo::atualizar(banco::BancoDados& b, const QDateTime& agoraDt, Tota
                                         .arg(horasMinutos(corrida), horasMinutos(limiteDirecao))});
                 if (sind->limiteHoraExtraHoras >= 0) {
                     const qint64 limiteExtra = qint64(std::llround(sind->limiteHoraExtraHoras * 3600));
-                    const qint64 avisoE = qint64(ctx.avisoExtra.value(sind->codigo)) * 60;
+                    const qint64 avisoE = qint64(sind->avisoHoraExtraMinutos) * 60;
                     if (c.extra > 0 && c.extra >= limiteExtra - avisoE)
                         alertas.append({ctx.controleExtra, c.extra,
                                         QStringLiteral("Hora extra de %1 (limite %2)")
                                             .arg(horasMinutos(c.extra), horasMinutos(limiteExtra))});
                 }
                 for (const Alerta& a : std::as_const(alertas)) {
-                    Consulta* q = ctx.consulta(SqlAlertaExiste, erro);
+                    Consulta* q = ctx.consultas.executar(
+                        SqlAlertaExiste, {{"m", mot.codigo}, {"d", dia}, {"ctrl", a.controle}}, erro);
                     if (!q)
                         return false;
-                    q->definir(QStringLiteral("m"), mot.codigo);
-                    q->definir(QStringLiteral("d"), dia);
-                    q->definir(QStringLiteral("ctrl"), a.controle);
-                    if (!q->executar())
-                        return falha(erro, q->erro());
                     const bool existe = q->proximo() && q->valor(0).toInt() > 0;
                     q->finalizar();
                     if (existe)
                         continue;
-                    Consulta* ins = ctx.consulta(SqlInsereAlerta, erro);
+                    Consulta* ins = ctx.consultas(SqlInsereAlerta, erro);
                     if (!ins)
                         return false;
                     ins->definir(QStringLiteral("m"), mot.codigo);
@@ -632,8 +384,8 @@ bool GradeAoVivo::atualizar(banco::BancoDados& b, const QDateTime& agoraDt, Tota
             }
 
             // The row.
-            Consulta* up = ctx.consulta(SqlAtualiza, erro);
-            Consulta* ins = ctx.consulta(SqlInsere, erro);
+            Consulta* up = ctx.consultas(SqlAtualiza, erro);
+            Consulta* ins = ctx.consultas(SqlInsere, erro);
             if (!up || !ins)
                 return false;
             const QVariant nuloDh(QMetaType::fromType<QDateTime>());

@@ -2,13 +2,12 @@
 
 #include "core/banco/BancoDados.h"
 #include "core/banco/Consulta.h"
+#include "server/jobs/ConsultasPreparadas.h"
 #include "server/jobs/Executor.h"
 #include "server/jobs/Recalculo.h"
 
 #include <QHash>
 #include <QSet>
-#include <map>
-#include <memory>
 
 namespace servidor::jobs {
 
@@ -85,37 +84,6 @@ bool falha(QString* erro, const QString& msg) {
     return false;
 }
 
-// Prepared statements of one call.
-class Consultas {
-public:
-    explicit Consultas(banco::BancoDados& b) : m_b(b) {}
-    Consulta* operator()(const char* sql, QString* erro) {
-        auto it = m_q.find(sql);
-        if (it != m_q.end()) {
-            it->second->finalizar(); // a statement stepped to its end takes new values only after a reset
-            return it->second.get();
-        }
-        auto q = std::make_unique<Consulta>(m_b);
-        if (!q->preparar(QString::fromLatin1(sql))) {
-            falha(erro, q->erro());
-            return nullptr;
-        }
-        return m_q.emplace(sql, std::move(q)).first->second.get();
-    }
-
-private:
-    banco::BancoDados& m_b;
-    std::map<const char*, std::unique_ptr<Consulta>> m_q;
-};
-
-QDate dataDeValor(const QVariant& v) {
-    if (v.typeId() == QMetaType::QDateTime)
-        return v.toDateTime().date();
-    if (v.typeId() == QMetaType::QDate)
-        return v.toDate();
-    return QDate::fromString(v.toString().left(10), QStringLiteral("yyyy-MM-dd"));
-}
-
 struct Trecho {
     int motorista = 0;
     Segundos de = 0, ate = 0; // positions with de <= t <= ate
@@ -129,19 +97,16 @@ bool PosicaoRetroativa::reconstruir(banco::BancoDados& b, int veiculo, const QDa
     TotaisPosicaoRetroativa& t = totais ? *totais : local;
     if (veiculo <= 0 || !dia.isValid())
         return true;
-    Consultas sql(b);
+    ConsultasPreparadas sql(b);
     const QDateTime ini(dia, QTime(0, 0)), fim(dia, QTime(23, 59, 59));
     const Segundos d0 = instanteDe(ini), d1 = instanteDe(fim);
 
     int cliente = 0, motoristaVeiculo = 0;
     posicao::RegraParada regra;
     {
-        Consulta* q = sql(SqlVeiculo, erro);
+        Consulta* q = sql.executar(SqlVeiculo, {{"v", veiculo}}, erro);
         if (!q)
             return false;
-        q->definir(QStringLiteral("v"), veiculo);
-        if (!q->executar())
-            return falha(erro, q->erro());
         if (!q->proximo())
             return true; // no such vehicle: nothing to rebuild
         cliente = q->valor(0).toInt();
@@ -155,14 +120,9 @@ bool PosicaoRetroativa::reconstruir(banco::BancoDados& b, int veiculo, const QDa
     // Who drove the vehicle that day: the couplings; a vehicle never coupled, its driver.
     QVector<Trecho> trechos;
     {
-        Consulta* q = sql(SqlEngates, erro);
+        Consulta* q = sql.executar(SqlEngates, {{"v", veiculo}, {"ini", ini}, {"fim", fim}}, erro);
         if (!q)
             return false;
-        q->definir(QStringLiteral("v"), veiculo);
-        q->definir(QStringLiteral("ini"), ini);
-        q->definir(QStringLiteral("fim"), fim);
-        if (!q->executar())
-            return falha(erro, q->erro());
         while (q->proximo()) {
             Trecho tr;
             tr.motorista = q->valor(0).toInt();
@@ -174,12 +134,9 @@ bool PosicaoRetroativa::reconstruir(banco::BancoDados& b, int veiculo, const QDa
         }
     }
     if (trechos.isEmpty() && motoristaVeiculo > 0) {
-        Consulta* q = sql(SqlTemEngate, erro);
+        Consulta* q = sql.executar(SqlTemEngate, {{"v", veiculo}}, erro);
         if (!q)
             return false;
-        q->definir(QStringLiteral("v"), veiculo);
-        if (!q->executar())
-            return falha(erro, q->erro());
         const bool temEngate = q->proximo() && q->valor(0).toInt() > 0;
         q->finalizar();
         if (!temEngate)
@@ -188,14 +145,9 @@ bool PosicaoRetroativa::reconstruir(banco::BancoDados& b, int veiculo, const QDa
 
     std::vector<posicao::Linha> posicoes;
     {
-        Consulta* q = sql(SqlPosicoes, erro);
+        Consulta* q = sql.executar(SqlPosicoes, {{"v", veiculo}, {"ini", ini}, {"fim", fim}}, erro);
         if (!q)
             return false;
-        q->definir(QStringLiteral("v"), veiculo);
-        q->definir(QStringLiteral("ini"), ini);
-        q->definir(QStringLiteral("fim"), fim);
-        if (!q->executar())
-            return falha(erro, q->erro());
         while (q->proximo()) {
             posicao::Linha l;
             l.t = instanteDe(q->valor(0).toDateTime());
@@ -213,27 +165,17 @@ bool PosicaoRetroativa::reconstruir(banco::BancoDados& b, int veiculo, const QDa
     // Drivers whose days change: those of the replaced events and those who drove.
     QSet<int> afetados;
     {
-        Consulta* q = sql(SqlAntigos, erro);
+        Consulta* q = sql.executar(SqlAntigos, {{"v", veiculo}, {"ini", ini}, {"fim", fim}}, erro);
         if (!q)
             return false;
-        q->definir(QStringLiteral("v"), veiculo);
-        q->definir(QStringLiteral("ini"), ini);
-        q->definir(QStringLiteral("fim"), fim);
-        if (!q->executar())
-            return falha(erro, q->erro());
         while (q->proximo())
             if (q->valor(0).toInt() > 0)
                 afetados.insert(q->valor(0).toInt());
     }
     {
-        Consulta* q = sql(SqlApagaAntigos, erro);
+        Consulta* q = sql.executar(SqlApagaAntigos, {{"v", veiculo}, {"ini", ini}, {"fim", fim}}, erro);
         if (!q)
             return false;
-        q->definir(QStringLiteral("v"), veiculo);
-        q->definir(QStringLiteral("ini"), ini);
-        q->definir(QStringLiteral("fim"), fim);
-        if (!q->executar())
-            return falha(erro, q->erro());
         t.eventosRemovidos += q->linhasAfetadas();
     }
 
@@ -246,15 +188,10 @@ bool PosicaoRetroativa::reconstruir(banco::BancoDados& b, int veiculo, const QDa
                 linhas.push_back(l);
         const size_t qtdPosicoes = linhas.size();
         {
-            Consulta* q = sql(SqlMarcos, erro);
+            Consulta* q = sql.executar(
+                SqlMarcos, {{"m", m}, {"ini", ini}, {"fim", fim}, {"parada", regra.eventoParada}}, erro);
             if (!q)
                 return false;
-            q->definir(QStringLiteral("m"), m);
-            q->definir(QStringLiteral("ini"), ini);
-            q->definir(QStringLiteral("fim"), fim);
-            q->definir(QStringLiteral("parada"), regra.eventoParada);
-            if (!q->executar())
-                return falha(erro, q->erro());
             while (q->proximo()) {
                 posicao::Linha l;
                 l.evento = q->valor(0).toInt();
@@ -268,13 +205,9 @@ bool PosicaoRetroativa::reconstruir(banco::BancoDados& b, int veiculo, const QDa
                            [](const posicao::Linha& a, const posicao::Linha& c) { return a.t < c.t; });
         bool aberta = false;
         {
-            Consulta* q = sql(SqlAbertaAntes, erro);
+            Consulta* q = sql.executar(SqlAbertaAntes, {{"m", m}, {"ini", ini}}, erro);
             if (!q)
                 return false;
-            q->definir(QStringLiteral("m"), m);
-            q->definir(QStringLiteral("ini"), ini);
-            if (!q->executar())
-                return falha(erro, q->erro());
             aberta = q->proximo() && q->valor(0).toInt() == 1;
             q->finalizar();
         }
@@ -282,14 +215,9 @@ bool PosicaoRetroativa::reconstruir(banco::BancoDados& b, int veiculo, const QDa
             abertosNoInicio.insert(m);
         QSet<QPair<int, Segundos>> editados;
         {
-            Consulta* q = sql(SqlEditados, erro);
+            Consulta* q = sql.executar(SqlEditados, {{"m", m}, {"ini", ini}, {"fim", fim}}, erro);
             if (!q)
                 return false;
-            q->definir(QStringLiteral("m"), m);
-            q->definir(QStringLiteral("ini"), ini);
-            q->definir(QStringLiteral("fim"), fim);
-            if (!q->executar())
-                return falha(erro, q->erro());
             while (q->proximo())
                 editados.insert({q->valor(0).toInt(), instanteDe(q->valor(1).toDateTime())});
         }
@@ -322,14 +250,13 @@ bool PosicaoRetroativa::reconstruir(banco::BancoDados& b, int veiculo, const QDa
 
     // Each event of an affected driver ends where the next one starts.
     for (int m : std::as_const(afetados)) {
-        Consulta* q = sql(SqlCadeia, erro);
+        Consulta* q = sql.executar(SqlCadeia,
+                                   {{"m", m},
+                                    {"ini", QDateTime(dia.addDays(-1), QTime(0, 0))},
+                                    {"fim", QDateTime(dia.addDays(1), QTime(23, 59, 59))}},
+                                   erro);
         if (!q)
             return false;
-        q->definir(QStringLiteral("m"), m);
-        q->definir(QStringLiteral("ini"), QDateTime(dia.addDays(-1), QTime(0, 0)));
-        q->definir(QStringLiteral("fim"), QDateTime(dia.addDays(1), QTime(23, 59, 59)));
-        if (!q->executar())
-            return falha(erro, q->erro());
         struct Elo {
             qint64 id;
             Segundos inicio;
@@ -399,7 +326,7 @@ bool PosicaoRetroativa::processarFila(banco::BancoDados& b, TotaisPosicaoRetroat
             while (q.proximo()) {
                 const qint64 chave = q.valor(0).toLongLong();
                 const int v = q.valor(1).toInt();
-                const QDate d = dataDeValor(q.valor(2));
+                const QDate d = dataDaColuna(q.valor(2));
                 const QPair<int, QDate> k{v, d};
                 if (falhos.contains(k))
                     continue;

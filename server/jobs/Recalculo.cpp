@@ -2,6 +2,7 @@
 
 #include "core/banco/BancoDados.h"
 #include "core/banco/Consulta.h"
+#include "server/jobs/ConsultasPreparadas.h"
 
 #include <QMap>
 #include <QTime>
@@ -64,6 +65,31 @@ QDateTime dataHoraDe(Instante t) {
         return {};
     const QDate d = dataDe(t);
     return QDateTime(d, QTime::fromMSecsSinceStartOfDay(int((t - instanteDe(d)) * 1000)));
+}
+
+QVariant dataHoraOuNulo(Instante t) {
+    return t == SemInstante ? QVariant(QMetaType::fromType<QDateTime>()) : QVariant(dataHoraDe(t));
+}
+
+QDate dataDaColuna(const QVariant& v) {
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime().date();
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate();
+    if (v.isNull() || !v.isValid())
+        return {};
+    return QDate::fromString(v.toString().left(10), QStringLiteral("yyyy-MM-dd"));
+}
+
+EventoJornada lerEvento(const banco::Consulta& q) {
+    EventoJornada e;
+    e.id = q.valor(0).toLongLong();
+    e.evento = q.valor(1).toInt();
+    e.inicio = instanteDe(q.valor(2).toDateTime());
+    e.veiculo = q.valor(3).toInt();
+    e.distancia = q.valor(4).toDouble();
+    e.velocidadeMaxima = q.valor(5).toDouble();
+    return e;
 }
 
 // ---------------------------------------------------------------- chronology
@@ -600,32 +626,27 @@ DiaCalculado MotorRecalculo::calcular(const EntradaDia& e) const {
 
 // ---------------------------------------------------------------- controls
 
+namespace {
+
+// Description and colour of each control, in Controle order.
+const struct {
+    const char* descricao;
+    const char* cor;
+} DadosControles[QtdControles] = {{"Direção contínua excedida", "#ED3110"},
+                                  {"Interjornada insuficiente", "#8000FF"},
+                                  {"Hora extra acima do limite", "#C07000"},
+                                  {"Jornada sem refeição", "#FF80BF"}};
+
+bool controleValido(Controle c) { return int(c) >= 0 && int(c) < QtdControles; }
+
+} // namespace
+
 QString ControlesRecalculo::descricao(Controle c) {
-    switch (c) {
-    case Controle::DirecaoContinua:
-        return QStringLiteral("Direção contínua excedida");
-    case Controle::Interjornada:
-        return QStringLiteral("Interjornada insuficiente");
-    case Controle::HoraExtra:
-        return QStringLiteral("Hora extra acima do limite");
-    case Controle::Refeicao:
-        return QStringLiteral("Jornada sem refeição");
-    }
-    return {};
+    return controleValido(c) ? QString::fromUtf8(DadosControles[int(c)].descricao) : QString();
 }
 
 QString ControlesRecalculo::cor(Controle c) {
-    switch (c) {
-    case Controle::DirecaoContinua:
-        return QStringLiteral("#ED3110");
-    case Controle::Interjornada:
-        return QStringLiteral("#8000FF");
-    case Controle::HoraExtra:
-        return QStringLiteral("#C07000");
-    case Controle::Refeicao:
-        return QStringLiteral("#FF80BF");
-    }
-    return {};
+    return controleValido(c) ? QString::fromLatin1(DadosControles[int(c)].cor) : QString();
 }
 
 bool ControlesRecalculo::carregar(banco::BancoDados& b, ControlesRecalculo* saida, QString* erro) {
@@ -716,10 +737,6 @@ QString textoInsercaoJornada() {
         .arg(cols.join(QStringLiteral(", ")), params.join(QStringLiteral(", ")));
 }
 
-QVariant dataHoraOuNulo(Instante t) {
-    return t == SemInstante ? QVariant(QMetaType::fromType<QDateTime>()) : QVariant(dataHoraDe(t));
-}
-
 int inteiro(const Consulta& q, const QString& coluna, int padrao = 0) {
     const QVariant v = q.valor(coluna);
     return (v.isNull() || !v.isValid()) ? padrao : v.toInt();
@@ -743,16 +760,6 @@ int segundosHora(const QVariant& v) {
     if (p.size() < 2)
         return -1;
     return p[0].toInt() * 3600 + p[1].toInt() * 60 + (p.size() > 2 ? p[2].toInt() : 0);
-}
-
-QDate data(const QVariant& v) {
-    if (v.typeId() == QMetaType::QDateTime)
-        return v.toDateTime().date();
-    if (v.typeId() == QMetaType::QDate)
-        return v.toDate();
-    if (v.isNull() || !v.isValid())
-        return {};
-    return QDate::fromString(v.toString().left(10), QStringLiteral("yyyy-MM-dd"));
 }
 
 struct DiaSalvo {
@@ -792,12 +799,16 @@ Recalculo::Recalculo(banco::BancoDados& b) : m_b(b), d(std::make_unique<Privado>
 
 Recalculo::~Recalculo() = default;
 
-QString Recalculo::consultaEventos() {
-    return QStringLiteral(
-        "SELECT J.CD_JORNADA_POSICAO, J.CD_EVENTO, J.DT_INICIO, J.CD_VEICULO, J.VL_DISTANCIA, J.VL_VELOCIDADE_MAXIMA "
-        "FROM JORNADA_POSICAO J with (nolock) WHERE J.CD_MOTORISTA = :motorista AND ISNULL(J.VL_EDITADO, 0) <> 3 "
-        "AND J.DT_INICIO >= :ini AND J.DT_INICIO < :fim ORDER BY J.DT_INICIO, J.CD_JORNADA_POSICAO");
-}
+namespace {
+
+const char* const SqlEventosFaixa =
+    "SELECT J.CD_JORNADA_POSICAO, J.CD_EVENTO, J.DT_INICIO, J.CD_VEICULO, J.VL_DISTANCIA, J.VL_VELOCIDADE_MAXIMA "
+    "FROM JORNADA_POSICAO J with (nolock) WHERE J.CD_MOTORISTA = :motorista AND ISNULL(J.VL_EDITADO, 0) <> 3 "
+    "AND J.DT_INICIO >= :ini AND J.DT_INICIO < :fim ORDER BY J.DT_INICIO, J.CD_JORNADA_POSICAO";
+
+} // namespace
+
+QString Recalculo::consultaEventos() { return QString::fromLatin1(SqlEventosFaixa); }
 
 namespace {
 
@@ -844,15 +855,26 @@ bool Recalculo::Privado::iniciar(banco::BancoDados& b, QString* erro) {
     return ControlesRecalculo::carregar(b, &controles, erro);
 }
 
-bool RegrasCarregadas::sindicato(int codigo, const RegrasSindicato** saida, QString* erro) {
+namespace {
+
+// *saida from the cache, or null for code 0; false when codigo is still to be read.
+template <class T>
+bool jaLido(const QHash<int, std::shared_ptr<T>>& cache, int codigo, const T** saida) {
     *saida = nullptr;
     if (codigo <= 0)
         return true;
-    auto it = m_sindicatos.constFind(codigo);
-    if (it != m_sindicatos.constEnd()) {
-        *saida = it->get();
+    auto it = cache.constFind(codigo);
+    if (it == cache.constEnd())
+        return false;
+    *saida = it->get();
+    return true;
+}
+
+} // namespace
+
+bool RegrasCarregadas::sindicato(int codigo, const RegrasSindicato** saida, QString* erro) {
+    if (jaLido(m_sindicatos, codigo, saida))
         return true;
-    }
     auto s = std::make_shared<RegrasSindicato>();
     bool existe = false;
     {
@@ -905,6 +927,8 @@ bool RegrasCarregadas::sindicato(int codigo, const RegrasSindicato** saida, QStr
             s->bancoHoras = inteiro(q, QStringLiteral("VL_BANCO_DE_HORAS")) == 1;
             s->bhCompensaFalta = inteiro(q, QStringLiteral("VL_BH_COMPENSA_FALTA")) == 1;
             s->bhAbonaNegativas = inteiro(q, QStringLiteral("VL_BH_ABONA_NEGATIVAS")) == 1;
+            s->avisoDirecaoMinutos = inteiro(q, QStringLiteral("VL_AVISO_ANTES_DIRECAO"));
+            s->avisoHoraExtraMinutos = inteiro(q, QStringLiteral("VL_FIMHORAEXTRA"));
         }
         q.finalizar();
     }
@@ -941,14 +965,8 @@ bool RegrasCarregadas::sindicato(int codigo, const RegrasSindicato** saida, QStr
 }
 
 bool RegrasCarregadas::carga(int codigo, const CargaHoraria** saida, QString* erro) {
-    *saida = nullptr;
-    if (codigo <= 0)
+    if (jaLido(m_cargas, codigo, saida))
         return true;
-    auto it = m_cargas.constFind(codigo);
-    if (it != m_cargas.constEnd()) {
-        *saida = it->get();
-        return true;
-    }
     std::shared_ptr<CargaHoraria> c;
     Consulta q(m_b);
     q.preparar(QStringLiteral("SELECT H.* FROM CADASTRO_CARGA_HORARIA H with (nolock) WHERE H.CD_CARGA_HORARIA = :c"));
@@ -1037,73 +1055,46 @@ const char* const SqlFilaMotorista =
 // Days of a block that lie this far apart start a new block (its own event read).
 constexpr int DistanciaBloco = 7;
 
-EventoJornada lerEvento(const Consulta& q) {
-    EventoJornada e;
-    e.id = q.valor(0).toLongLong();
-    e.evento = q.valor(1).toInt();
-    e.inicio = instanteDe(q.valor(2).toDateTime());
-    e.veiculo = q.valor(3).toInt();
-    e.distancia = q.valor(4).toDouble();
-    e.velocidadeMaxima = q.valor(5).toDouble();
-    return e;
-}
-
 } // namespace
 
-LeitorEventos::LeitorEventos(banco::BancoDados& b) : m_b(b) {}
+LeitorEventos::LeitorEventos(banco::BancoDados& b) : m_q(std::make_unique<ConsultasPreparadas>(b)) {}
 
 LeitorEventos::~LeitorEventos() = default;
 
 bool LeitorEventos::ler(int motorista, const QDateTime& ini, const QDateTime& fim, Instante agora, Cronologia* saida,
                         QString* erro) {
-    auto preparar = [&](std::unique_ptr<Consulta>& q, const QString& sql) {
-        if (q)
-            return true;
-        q = std::make_unique<Consulta>(m_b);
-        if (q->preparar(sql))
-            return true;
-        falha(erro, *q);
-        q.reset();
-        return false;
-    };
-    if (!preparar(m_antes, QString::fromLatin1(SqlEventoAntes)) || !preparar(m_eventos, Recalculo::consultaEventos()) ||
-        !preparar(m_depois, QString::fromLatin1(SqlEventoDepois)) ||
-        !preparar(m_fimAnterior, QString::fromLatin1(SqlFimAnterior)))
-        return false;
+    ConsultasPreparadas& sql = *m_q;
     QVector<EventoJornada> eventos;
     Instante depois = SemInstante, fimAnterior = SemInstante;
-    m_antes->definir(QStringLiteral("motorista"), motorista);
-    m_antes->definir(QStringLiteral("ini"), ini);
-    if (!m_antes->executar())
-        return falha(erro, *m_antes);
-    if (m_antes->proximo())
-        eventos.append(lerEvento(*m_antes));
-    m_antes->finalizar();
+    Consulta* q = sql.executar(SqlEventoAntes, {{"motorista", motorista}, {"ini", ini}}, erro);
+    if (!q)
+        return false;
+    if (q->proximo())
+        eventos.append(lerEvento(*q));
+    q->finalizar();
 
-    m_eventos->definir(QStringLiteral("motorista"), motorista);
-    m_eventos->definir(QStringLiteral("ini"), ini);
-    m_eventos->definir(QStringLiteral("fim"), fim);
-    if (!m_eventos->executar())
-        return falha(erro, *m_eventos);
-    while (m_eventos->proximo())
-        eventos.append(lerEvento(*m_eventos));
-    m_eventos->finalizar();
+    q = sql.executar(SqlEventosFaixa, {{"motorista", motorista}, {"ini", ini}, {"fim", fim}}, erro);
+    if (!q)
+        return false;
+    while (q->proximo())
+        eventos.append(lerEvento(*q));
+    q->finalizar();
 
-    m_depois->definir(QStringLiteral("motorista"), motorista);
-    m_depois->definir(QStringLiteral("fim"), fim);
-    if (!m_depois->executar())
-        return falha(erro, *m_depois);
-    if (m_depois->proximo())
-        depois = instanteDe(m_depois->valor(0).toDateTime());
-    m_depois->finalizar();
-
-    m_fimAnterior->definir(QStringLiteral("motorista"), motorista);
-    m_fimAnterior->definir(QStringLiteral("ini"), ini);
-    if (!m_fimAnterior->executar())
-        return falha(erro, *m_fimAnterior);
-    if (m_fimAnterior->proximo())
-        fimAnterior = instanteDe(m_fimAnterior->valor(0).toDateTime());
-    m_fimAnterior->finalizar();
+    // The first start after the events, and the last journey end before them.
+    const struct {
+        const char* sql;
+        const QDateTime& limite;
+        const char* nomeLimite;
+        Instante* destino;
+    } marcos[] = {{SqlEventoDepois, fim, "fim", &depois}, {SqlFimAnterior, ini, "ini", &fimAnterior}};
+    for (const auto& m : marcos) {
+        q = sql.executar(m.sql, {{"motorista", motorista}, {m.nomeLimite, m.limite}}, erro);
+        if (!q)
+            return false;
+        if (q->proximo())
+            *m.destino = instanteDe(q->valor(0).toDateTime());
+        q->finalizar();
+    }
 
     for (int i = 0; i + 1 < eventos.size(); ++i)
         eventos[i].fim = eventos[i + 1].inicio;
@@ -1197,7 +1188,7 @@ bool Recalculo::processarFila(TotaisRecalculo* totais, QString* erro, const std:
                     if (!q->executar())
                         return falha(erro, *q);
                     while (q->proximo())
-                        fila.append({data(q->valor(0)), q->valor(1).toLongLong()});
+                        fila.append({dataDaColuna(q->valor(0)), q->valor(1).toLongLong()});
                     q->finalizar();
                 }
                 if (fila.isEmpty())
@@ -1272,8 +1263,8 @@ bool Recalculo::processarMotorista(int motorista, const QVector<QPair<QDate, qin
             mot.cliente = q->valor(1).toInt();
             mot.sindicato = q->valor(2).toInt();
             mot.cargaHoraria = q->valor(3).toInt();
-            mot.admissao = data(q->valor(4));
-            mot.inicioCiclo = data(q->valor(5));
+            mot.admissao = dataDaColuna(q->valor(4));
+            mot.inicioCiclo = dataDaColuna(q->valor(5));
             mot.veiculo = q->valor(6).toInt();
         }
         q->finalizar();
@@ -1308,7 +1299,7 @@ bool Recalculo::processarMotorista(int motorista, const QVector<QPair<QDate, qin
         if (!q->executar())
             return falha(erro, *q);
         while (q->proximo())
-            salvos.insert(data(q->valor(0)), {q->valor(1).toInt(), q->valor(2).toInt() == 1});
+            salvos.insert(dataDaColuna(q->valor(0)), {q->valor(1).toInt(), q->valor(2).toInt() == 1});
         q->finalizar();
     }
     QVector<QDate> alvo;
@@ -1356,7 +1347,7 @@ bool Recalculo::processarMotorista(int motorista, const QVector<QPair<QDate, qin
             if (!q->executar())
                 return falha(erro, *q);
             while (q->proximo())
-                ocorrencias.append({q->valor(0).toLongLong(), data(q->valor(1)), q->valor(2).toInt(), q->valor(3).toInt()});
+                ocorrencias.append({q->valor(0).toLongLong(), dataDaColuna(q->valor(1)), q->valor(2).toInt(), q->valor(3).toInt()});
             q->finalizar();
         }
 

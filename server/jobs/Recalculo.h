@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <QVariant>
 #include <QVector>
 #include <atomic>
 #include <functional>
@@ -19,6 +20,8 @@ class Consulta;
 
 namespace servidor::jobs {
 
+class ConsultasPreparadas;
+
 // Wall-clock seconds: Julian day × 86400 + seconds of the day, with no time-zone arithmetic,
 // so a day always has 86,400 seconds, as the stored date-times are read.
 using Instante = qint64;
@@ -27,6 +30,9 @@ Instante instanteDe(const QDateTime& dt);
 Instante instanteDe(const QDate& d); // 00:00:00 of d
 QDateTime dataHoraDe(Instante t);    // invalid for SemInstante
 QDate dataDe(Instante t);
+QVariant dataHoraOuNulo(Instante t); // a null date-time for SemInstante
+// A date column (date, date-time or "yyyy-MM-dd..." text); invalid when null.
+QDate dataDaColuna(const QVariant& v);
 
 // One journey event; it lasts from its start until the next event's start.
 struct EventoJornada {
@@ -38,6 +44,9 @@ struct EventoJornada {
     double distancia = 0;
     double velocidadeMaxima = 0;
 };
+// The event of a row read as CD_JORNADA_POSICAO, CD_EVENTO, DT_INICIO, CD_VEICULO, VL_DISTANCIA,
+// VL_VELOCIDADE_MAXIMA.
+EventoJornada lerEvento(const banco::Consulta& q);
 
 // Overtime band k of a union.
 struct FaixaExtra {
@@ -78,6 +87,8 @@ struct RegrasSindicato {
     bool bancoHoras = false, bhCompensaFalta = false, bhAbonaNegativas = false;
     QSet<int> eventosTrabalho, eventosEspera;
     QVector<PeriodoBancoHoras> periodosBH;
+    // Warning minutes before the continuous driving and overtime limits (live grid alerts).
+    int avisoDirecaoMinutos = 0, avisoHoraExtraMinutos = 0;
 };
 
 // CADASTRO_CARGA_HORARIA: targets in seconds.
@@ -231,8 +242,7 @@ public:
              QString* erro);
 
 private:
-    banco::BancoDados& m_b;
-    std::unique_ptr<banco::Consulta> m_antes, m_eventos, m_depois, m_fimAnterior;
+    std::unique_ptr<ConsultasPreparadas> m_q;
 };
 
 // The shared control rows (CADASTRO_CONTROLES, client null) that recalculation raises

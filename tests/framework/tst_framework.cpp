@@ -3,7 +3,6 @@
 // the required-field check.
 #include "core/TdConexao.h"
 #include "core/banco/BancoDados.h"
-#include "core/banco/Consulta.h"
 #include "framework/DataSet.h"
 #include "framework/DataSetModel.h"
 #include "framework/uCamposDB.h"
@@ -13,7 +12,8 @@
 #include "framework/uGrade.h"
 #include "framework/uValidacao.h"
 #include "lib/ui/uDialogos.h"
-#include "tests/comum/BancoTeste.h"
+#include "registries/uFrmCadFuncao.h"
+#include "tests/comum/SessaoTeste.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -21,7 +21,6 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
-#include <QTemporaryDir>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -31,69 +30,38 @@ namespace {
 constexpr int Cliente = 1;
 constexpr int OutroCliente = 2;
 constexpr int Usuario = 7;
-constexpr int TelaFuncao = 17;
+constexpr int TelaFuncao = TFrmCadFuncao::TelaAuditoria;
 
 // ---------------------------------------------------------------- the sample registry
 
-class TFrmCadFuncaoFicha : public TFrmCadPadraoFicha {
+// The functions registry with the test's hooks: a write after the post, the save in one
+// transaction, and the framework's own first-field focus on show.
+class FichaFuncaoTeste : public TFrmCadFuncaoFicha {
 public:
-    explicit TFrmCadFuncaoFicha(TFrmCadPadrao* lista) : TFrmCadPadraoFicha(lista) {
-        DefinirCampos({
-            {.rotulo = "Função", .campo = "DS_FUNCAO", .largura = 400},
-            {.rotulo = "Ativo", .campo = "VL_ATIVO", .tipo = TipoControle::Check, .novaLinha = true},
-        });
-    }
+    using TFrmCadFuncaoFicha::TFrmCadFuncaoFicha;
+    void FormShow() override { TFrmCadPadraoFicha::FormShow(); }
     std::function<bool(QString&)> depois; // the test's write after the post
 
 protected:
-    QString TextoAuditoriaInclusao() const override {
-        return QStringLiteral("Inseriu função: ") + DSCadastro->Texto(QStringLiteral("DS_FUNCAO"));
-    }
     bool DepoisDoPost(QString& erro) override { return depois ? depois(erro) : true; }
 };
 
-class TFrmCadFuncao : public TFrmCadPadrao {
+class FuncaoTeste : public TFrmCadFuncao {
 public:
-    explicit TFrmCadFuncao(QWidget* dono = nullptr) : TFrmCadPadrao(dono) {
-        setWindowTitle(QStringLiteral("Cadastro de Função"));
-        IdTela = TelaFuncao;
-        fdqCadastro->SetSQL(QStringLiteral(
-            "SELECT CD_FUNCAO, DS_FUNCAO, VL_ATIVO, CD_CLIENTE FROM CADASTRO_FUNCAO Where 1=1"));
-        fdqCadastro->SetTabelaAtualizacao(QStringLiteral("CADASTRO_FUNCAO"), QStringLiteral("CD_FUNCAO"));
-        fdqCadastro->DefinirCampo(QStringLiteral("CD_FUNCAO")).Rotulo(QStringLiteral("Código"));
-        fdqCadastro->DefinirCampo(QStringLiteral("DS_FUNCAO"))
-            .Rotulo(QStringLiteral("Função"))
-            .Obrigatorio()
-            .Tamanho(100);
-        fdqCadastro->DefinirCampo(QStringLiteral("VL_ATIVO")).Rotulo(QStringLiteral("Ativo"));
-        DefinirFiltroCliente();
-        DefinirColunasLista({{.campo = QStringLiteral("DS_FUNCAO"), .largura = 300}});
-        FormCreate();
-    }
+    using TFrmCadFuncao::TFrmCadFuncao;
     bool transacao = false;
     std::function<bool(QString&)> depois;
 
 protected:
     TFrmCadPadraoFicha* CriarFicha() override {
-        auto* f = new TFrmCadFuncaoFicha(this);
+        auto* f = new FichaFuncaoTeste(this);
         f->GravarEmTransacao = transacao;
         f->depois = depois;
         return f;
     }
-    QString TextoAuditoriaExclusao() const override {
-        return QStringLiteral("Excluiu a função : ") + fdqCadastro->Texto(QStringLiteral("DS_FUNCAO"));
-    }
 };
 
-// Types text key by key; characters outside ASCII go as key events carrying their text.
-void digitar(QWidget* w, const QString& texto) {
-    for (const QChar c : texto) {
-        if (c.unicode() < 0x80)
-            QTest::keyClicks(w, QString(c));
-        else
-            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
-}
+using SessaoTeste::digitar;
 
 void substituir(QLineEdit* e, const QString& texto) {
     e->selectAll();
@@ -110,40 +78,14 @@ const QString SqlMotoristas =
 
 } // namespace
 
-class TstFramework : public QObject {
+class TstFramework : public QObject, FixtureSessao {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
-    std::unique_ptr<TdConexao> m_sessao;
-    std::unique_ptr<CapturaDialogos> m_dialogos;
-
-    banco::BancoDados& banco() { return m_sessao->Banco(); }
-    bool sql(const QString& tsql) { return BancoTeste::executar(banco(), tsql); }
     QVariant escalar(const QString& tsql, const QVariantMap& p = {}) {
         return m_sessao->ExecutaComandoScalar(tsql, p);
     }
     int contar(const QString& tabela, const QString& condicao = QStringLiteral("1=1")) {
         return escalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(tabela, condicao)).toInt();
-    }
-    QStringList auditorias() {
-        QStringList r;
-        banco::Consulta q(banco());
-        if (q.executar(QStringLiteral("SELECT CD_CLIENTE, CD_USUARIO, CD_TELA, DESCRICAO FROM LOG_AUDITORIA "
-                                      "ORDER BY CD_LOG_AUDITORIA")))
-            while (q.proximo())
-                r << QStringLiteral("%1/%2/%3 %4")
-                         .arg(q.valor(0).toInt())
-                         .arg(q.valor(1).toInt())
-                         .arg(q.valor(2).toInt())
-                         .arg(q.valor(3).toString());
-        return r;
-    }
-    QStringList mensagens(TDialogos::Tipo tipo) const {
-        QStringList r;
-        for (const auto& m : (*m_dialogos)->mensagens)
-            if (m.tipo == tipo)
-                r << m.texto;
-        return r;
     }
 
     // Functions 1 Ajudante, 2 Motorista, 3 Operador of the session client; 4 of another
@@ -178,8 +120,8 @@ class TstFramework : public QObject {
         (*m_dialogos)->limpar();
     }
 
-    std::unique_ptr<TFrmCadFuncao> abrirLista(bool ativa = false) {
-        auto lista = std::make_unique<TFrmCadFuncao>();
+    std::unique_ptr<FuncaoTeste> abrirLista(bool ativa = false) {
+        auto lista = std::make_unique<FuncaoTeste>();
         lista->resize(800, 500);
         lista->show();
         if (ativa) {
@@ -190,11 +132,11 @@ class TstFramework : public QObject {
         return lista;
     }
 
-    static DBEdit* edtFuncao(TFrmCadFuncao& lista) {
+    static DBEdit* edtFuncao(FuncaoTeste& lista) {
         return lista.Ficha() ? lista.Ficha()->Controle<DBEdit>(QStringLiteral("DS_FUNCAO")) : nullptr;
     }
-    static void gravar(TFrmCadFuncao& lista) { QTest::mouseClick(lista.Ficha()->btnGravar, Qt::LeftButton); }
-    static void selecionar(TFrmCadFuncao& lista, const QString& funcao) {
+    static void gravar(FuncaoTeste& lista) { QTest::mouseClick(lista.Ficha()->btnGravar, Qt::LeftButton); }
+    static void selecionar(FuncaoTeste& lista, const QString& funcao) {
         QVERIFY(lista.fdqCadastro->Locate(QStringLiteral("DS_FUNCAO"), funcao));
         QCOMPARE(lista.GGrid->linhaAtual(), lista.fdqCadastro->RecNo());
     }
@@ -213,13 +155,8 @@ class TstFramework : public QObject {
 
 private slots:
     void initTestCase() {
-        QVERIFY(m_dir.isValid());
-        auto b = BancoTeste::criar(m_dir.path(), QStringLiteral("framework"), QStringLiteral("ConJornada"));
-        QVERIFY(b);
-        m_sessao = std::make_unique<TdConexao>(std::move(b));
-        m_sessao->SetLogin(QStringLiteral("Ana"), QStringLiteral("Transportes Teste"), Usuario, 1, Cliente, 0,
-                           60);
-        m_dialogos = std::make_unique<CapturaDialogos>();
+        QVERIFY(abrirSessao(QStringLiteral("framework"), QStringLiteral("ConJornada")));
+        SessaoTeste::entrar(*m_sessao, Usuario, Cliente);
         // A row the database refuses, to see how a failed write is handled.
         QString erro;
         QVERIFY2(
@@ -273,7 +210,7 @@ private slots:
     }
 
     void listaComComandoInvalidoFicaVazia() {
-        TFrmCadFuncao lista;
+        FuncaoTeste lista;
         lista.sSQLModulo = QStringLiteral("SELECT CD_FUNCAO, DS_INEXISTENTE FROM CADASTRO_FUNCAO Where 1=1");
         lista.show();
         QVERIFY(!lista.fdqCadastro->Active());

@@ -11,6 +11,7 @@
 #include "framework/uGrade.h"
 #include "lib/ui/uDialogos.h"
 #include "tests/comum/BancoTeste.h"
+#include "tests/comum/SessaoTeste.h"
 
 #include <QAbstractTableModel>
 #include <QDir>
@@ -95,14 +96,7 @@ QVariant nuloDataHora() {
     return QVariant(QMetaType::fromType<QDateTime>());
 }
 
-void digitar(QWidget* w, const QString& texto) {
-    for (const QChar c : texto) {
-        if (c.unicode() < 0x80)
-            QTest::keyClicks(w, QString(c));
-        else
-            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
-}
+using SessaoTeste::digitar;
 
 QStringList coluna(const TGrade& g, int c) {
     QStringList r;
@@ -238,16 +232,10 @@ QStringList nomesArquivos(const QString& pasta) {
 Q_DECLARE_METATYPE(FormatoExportacao)
 Q_DECLARE_METATYPE(TipoResumo)
 
-class TstGrade : public QObject {
+class TstGrade : public QObject, FixtureSessao {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
-    std::unique_ptr<TdConexao> m_sessao;
-    std::unique_ptr<CapturaDialogos> m_dialogos;
-
     static constexpr int Usuario = 5;
-
-    banco::BancoDados& banco() { return m_sessao->Banco(); }
 
     // Names for the filter row.
     static void nomes(ModeloTeste& m) {
@@ -333,13 +321,13 @@ class TstGrade : public QObject {
     }
 
     bool salvar(int usuario, int tela, const QString& campo, const QString& titulo, int visivel) {
-        return BancoTeste::executar(banco(), QStringLiteral("INSERT INTO SIS_TELA_CAMPOS_USER (CD_USUARIO, CD_TELA, DS_CAMPO, "
-                                                            "DS_DESCRICAO, VL_TAMANHO, VL_VISIVEL, VL_POSICAO) VALUES "
-                                                            "(%1, %2, '%3', '%4', 80, %5, 0)")
-                                                 .arg(usuario)
-                                                 .arg(tela)
-                                                 .arg(campo, titulo)
-                                                 .arg(visivel));
+        return sql(QStringLiteral("INSERT INTO SIS_TELA_CAMPOS_USER (CD_USUARIO, CD_TELA, DS_CAMPO, "
+                                  "DS_DESCRICAO, VL_TAMANHO, VL_VISIVEL, VL_POSICAO) VALUES "
+                                  "(%1, %2, '%3', '%4', 80, %5, 0)")
+                       .arg(usuario)
+                       .arg(tela)
+                       .arg(campo, titulo)
+                       .arg(visivel));
     }
 
     // A grid as a registry list: three configurable columns and a fixed one (tag 1).
@@ -350,22 +338,35 @@ class TstGrade : public QObject {
                   {QStringLiteral("CD_MOTORISTA"), QStringLiteral("Código"), {}}};
     }
 
+    // A grid over a test model that preencher fills.
+    struct GradeTeste {
+        ModeloTeste m;
+        TGrade g{nullptr};
+        explicit GradeTeste(void (*preencher)(ModeloTeste&)) {
+            preencher(m);
+            g.setModelo(&m);
+        }
+    };
+    static bool exibir(TGrade& g) {
+        g.resize(700, 300);
+        g.show();
+        return QTest::qWaitForWindowExposed(&g);
+    }
+
 private slots:
     void initTestCase() {
         QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-        QVERIFY(m_dir.isValid());
-        auto b = BancoTeste::criar(m_dir.path(), QStringLiteral("grade"), QStringLiteral("ConJornada"));
-        QVERIFY(b);
-        m_sessao = std::make_unique<TdConexao>(std::move(b));
+        QVERIFY(abrirSessao(QStringLiteral("grade"), QStringLiteral("ConJornada")));
         m_sessao->SetLogin(QStringLiteral("Operador"), QStringLiteral("Cliente 1"), Usuario, 1, 1, 0, 60);
         const QStringList perfis = {
             QStringLiteral("(11, 'Operador', 1, 1)"), QStringLiteral("(12, 'Supervisor d''Água', 1, 1)"),
             QStringLiteral("(13, 'Operação noturna', 1, 1)"), QStringLiteral("(14, 'Operador inativo', 1, 0)"),
             QStringLiteral("(15, 'Operador de outro cliente', 2, 1)")};
         for (const QString& p : perfis)
-            QVERIFY(BancoTeste::executar(
-                banco(), QStringLiteral("INSERT INTO CADASTRO_PERFIL (CD_PERFIL, DS_PERFIL, CD_CLIENTE, VL_ATIVO) VALUES ") + p));
-        m_dialogos = std::make_unique<CapturaDialogos>();
+            QVERIFY(
+                sql(QStringLiteral(
+                        "INSERT INTO CADASTRO_PERFIL (CD_PERFIL, DS_PERFIL, CD_CLIENTE, VL_ATIVO) VALUES ") +
+                    p));
     }
 
     void init() {
@@ -374,7 +375,7 @@ private slots:
         TFPadraoPesquisaIndividual::DefinirGanchoExibir({});
         TFrmConfCamposGrid::DefinirGanchoExibir({});
         DefinirGanchoSalvar({});
-        QVERIFY(BancoTeste::executar(banco(), QStringLiteral("DELETE FROM SIS_TELA_CAMPOS_USER")));
+        QVERIFY(sql(QStringLiteral("DELETE FROM SIS_TELA_CAMPOS_USER")));
     }
 
     void cleanup() {
@@ -433,14 +434,10 @@ private slots:
         QFETCH(bool, prefixar);
         QFETCH(QString, textoFiltro);
         QFETCH(QStringList, visiveis);
-        ModeloTeste m;
-        nomes(m);
-        TGrade g(nullptr);
-        g.setModelo(&m);
+        GradeTeste grade(nomes);
+        auto& [m, g] = grade;
         g.setPrefixarContem(prefixar);
-        g.resize(700, 300);
-        g.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        QVERIFY(exibir(g));
         QVERIFY(g.cabecalho()->dicaVisivel());
         QCOMPARE(TCabecalhoGrade::TextoDica, QStringLiteral("Clique aqui para adicionar um filtro"));
 
@@ -462,10 +459,8 @@ private slots:
     }
 
     void filtroColunasEFormatos() {
-        ModeloTeste m;
-        nomes(m);
-        TGrade g(nullptr);
-        g.setModelo(&m);
+        GradeTeste grade(nomes);
+        auto& [m, g] = grade;
         // Dates are filtered by the text shown.
         g.setTextoFiltro(2, QStringLiteral("3"));
         QCOMPARE(coluna(g, 1), (QStringList{"JOÃO SILVEIRA", "Élcio Santos"})); // 30/01 and 31/01/2024
@@ -499,13 +494,9 @@ private slots:
     }
 
     void ordenacao() {
-        ModeloTeste m;
-        nomes(m);
-        TGrade g(nullptr);
-        g.setModelo(&m);
-        g.resize(700, 300);
-        g.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        GradeTeste grade(nomes);
+        auto& [m, g] = grade;
+        QVERIFY(exibir(g));
         TCabecalhoGrade* h = g.cabecalho();
         const QPoint titulo(h->sectionViewportPosition(1) + 10, 5);
         QVERIFY(h->isSortIndicatorShown());
@@ -629,13 +620,9 @@ private slots:
     }
 
     void duploCliqueLinhaFonte() {
-        ModeloTeste m;
-        nomes(m);
-        TGrade g(nullptr);
-        g.setModelo(&m);
-        g.resize(700, 300);
-        g.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        GradeTeste grade(nomes);
+        auto& [m, g] = grade;
+        QVERIFY(exibir(g));
         g.ordenar(1, Qt::DescendingOrder); // "Silvana Costa" (source row 1) on top
         QSignalSpy duplo(&g, &TGrade::duploClique);
         QTableView* t = g.tabela();
@@ -652,10 +639,8 @@ private slots:
     }
 
     void pintura() {
-        ModeloTeste m;
-        nomes(m);
-        TGrade g(nullptr);
-        g.setModelo(&m);
+        GradeTeste grade(nomes);
+        auto& [m, g] = grade;
         g.resize(700, 300);
         g.setLinhaAtual(-1);
         g.setPintorCelula([](int linha, int coluna, TEstiloCelula& e) {
@@ -776,15 +761,15 @@ private slots:
                 linha = r;
         QVERIFY(linha >= 0);
         g.setLinhaAtual(linha);
-        QVERIFY(BancoTeste::executar(banco(), QStringLiteral("INSERT INTO CADASTRO_PERFIL (CD_PERFIL, DS_PERFIL, "
-                                                             "CD_CLIENTE, VL_ATIVO) VALUES (16, 'Auxiliar', 1, 1)")));
+        QVERIFY(sql(QStringLiteral("INSERT INTO CADASTRO_PERFIL (CD_PERFIL, DS_PERFIL, "
+                                   "CD_CLIENTE, VL_ATIVO) VALUES (16, 'Auxiliar', 1, 1)")));
         QVERIFY(ds.Refresh());
         QCOMPARE(g.textoCelula(g.linhaAtual(), col), QStringLiteral("Supervisor d'Água"));
         QCOMPARE(g.linhaAtual(), linha + 1);
         // The filter row works on the data set's texts.
         g.setTextoFiltro(col, QStringLiteral("%ÁGUA"));
         QCOMPARE(g.linhasVisiveis(), 1);
-        QVERIFY(BancoTeste::executar(banco(), QStringLiteral("DELETE FROM CADASTRO_PERFIL WHERE CD_PERFIL = 16")));
+        QVERIFY(sql(QStringLiteral("DELETE FROM CADASTRO_PERFIL WHERE CD_PERFIL = 16")));
     }
 
     void pesquisaBDComDataSet_data() {
@@ -811,7 +796,7 @@ private slots:
         QFETCH(int, estadoFinal);
         QFETCH(QString, texto);
         QFETCH(QVariant, chave);
-        QVERIFY(BancoTeste::executar(banco(), QStringLiteral("DELETE FROM CADASTRO_USUARIOS WHERE CD_USUARIO = 50")));
+        QVERIFY(sql(QStringLiteral("DELETE FROM CADASTRO_USUARIOS WHERE CD_USUARIO = 50")));
         QVERIFY(BancoTeste::executar(
             banco(), QStringLiteral("INSERT INTO CADASTRO_USUARIOS (CD_USUARIO, NM_NOME, VL_CPF_CNPJ, NM_SENHA, CD_PERFIL, "
                                     "CD_CLIENTE, VL_ATIVO) VALUES (50, 'Usuário da pesquisa', '11144477735', 'x', 11, 1, 1)")));
@@ -1029,10 +1014,8 @@ private slots:
         QFETCH(QString, filtro);
         QFETCH(QString, menu);
         QTemporaryDir pasta;
-        ModeloTeste m;
-        nomes(m);
-        TGrade g(nullptr);
-        g.setModelo(&m);
+        GradeTeste grade(nomes);
+        auto& [m, g] = grade;
         QStringList filtros;
         bool confirmar = false;
         DefinirGanchoSalvar([&](const QString& f, QString& c) {
@@ -1340,10 +1323,8 @@ private slots:
     // --- column configuration -----------------------------------------------------------
 
     void colunasSemLinhasSalvas() {
-        ModeloTeste m;
-        colunasConfiguraveis(m);
-        TGrade g(nullptr);
-        g.setModelo(&m);
+        GradeTeste grade(colunasConfiguraveis);
+        auto& [m, g] = grade;
         g.setTag(3, 1);
         g.setVisivel(3, false); // fixed: stays as the screen set it
         g.setVisivel(1, false);
@@ -1355,10 +1336,8 @@ private slots:
     }
 
     void colunasDialogo() {
-        ModeloTeste m;
-        colunasConfiguraveis(m);
-        TGrade g(nullptr);
-        g.setModelo(&m);
+        GradeTeste grade(colunasConfiguraveis);
+        auto& [m, g] = grade;
         g.setTag(3, 1);
         g.setLargura(0, 150);
         g.setLargura(1, 90);
@@ -1446,10 +1425,8 @@ private slots:
     void colunasNovaColuna() {
         QVERIFY(salvar(Usuario, 1, QStringLiteral("DS_NOME"), QStringLiteral("Motorista"), 1));
         QVERIFY(salvar(Usuario, 1, QStringLiteral("VL_CPF"), QStringLiteral("CPF"), 0));
-        ModeloTeste m;
-        colunasConfiguraveis(m); // MATRICULA came after the choice was saved
-        TGrade g(nullptr);
-        g.setModelo(&m);
+        GradeTeste grade(colunasConfiguraveis); // MATRICULA came after the choice was saved
+        auto& [m, g] = grade;
         g.setVisivel(2, false);
         g.setTitulo(2, QStringLiteral("Matrícula"));
         AplicarColunas(&g, 1);
@@ -1460,10 +1437,8 @@ private slots:
     }
 
     void colunasTodasOcultas() {
-        ModeloTeste m;
-        colunasConfiguraveis(m);
-        TGrade g(nullptr);
-        g.setModelo(&m);
+        GradeTeste grade(colunasConfiguraveis);
+        auto& [m, g] = grade;
         g.setTag(3, 1);
         TFrmConfCamposGrid::DefinirGanchoExibir([&](TFrmConfCamposGrid& d) {
             for (int i = 0; i < d.Colunas().size(); ++i)
@@ -1476,10 +1451,8 @@ private slots:
     }
 
     void colunasPorUsuarioETela() {
-        ModeloTeste m;
-        colunasConfiguraveis(m);
-        TGrade g(nullptr);
-        g.setModelo(&m);
+        GradeTeste grade(colunasConfiguraveis);
+        auto& [m, g] = grade;
         TFrmConfCamposGrid::DefinirGanchoExibir([&](TFrmConfCamposGrid& d) {
             d.DefinirTitulo(0, QStringLiteral("Condutor"));
             QTest::mouseClick(d.btnGravar, Qt::LeftButton);
@@ -1499,10 +1472,8 @@ private slots:
     }
 
     void colunasRestaurarECancelar() {
-        ModeloTeste m;
-        colunasConfiguraveis(m);
-        TGrade g(nullptr);
-        g.setModelo(&m);
+        GradeTeste grade(colunasConfiguraveis);
+        auto& [m, g] = grade;
         QVERIFY(salvar(Usuario, 1, QStringLiteral("DS_NOME"), QStringLiteral("Condutor"), 0));
         QVERIFY(salvar(Usuario, 2, QStringLiteral("DS_NOME"), QStringLiteral("Outra tela"), 0));
         AplicarColunas(&g, 1);
@@ -1525,10 +1496,8 @@ private slots:
     }
 
     void colunasFalhaMantemEscolhaAnterior() {
-        ModeloTeste m;
-        colunasConfiguraveis(m);
-        TGrade g(nullptr);
-        g.setModelo(&m);
+        GradeTeste grade(colunasConfiguraveis);
+        auto& [m, g] = grade;
         QVERIFY(salvar(Usuario, 1, QStringLiteral("DS_NOME"), QStringLiteral("Condutor"), 1));
         QVERIFY(salvar(Usuario, 1, QStringLiteral("VL_CPF"), QStringLiteral("CPF"), 0));
         // The second insert of the batch fails.

@@ -3,7 +3,6 @@
 #include "core/TabelaTelas.h"
 #include "core/TdConexao.h"
 #include "core/banco/BancoDados.h"
-#include "core/banco/Consulta.h"
 #include "framework/DataSet.h"
 #include "framework/uCamposDB.h"
 #include "framework/uFPadraoPesquisaIndividual.h"
@@ -18,14 +17,13 @@
 #include "registries/uFrmCadFuncao.h"
 #include "registries/uFrmCadGrupo.h"
 #include "registries/uFrmCadVeiculo.h"
-#include "tests/comum/BancoTeste.h"
+#include "tests/comum/SessaoTeste.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QToolButton>
 #include <QWidget>
 #include <QtTest>
@@ -58,36 +56,28 @@ std::unique_ptr<TFrmCadPadrao> criarLista(Registro r) {
 
 Q_DECLARE_METATYPE(Registro)
 
-class TstCadastrosSimples : public QObject {
+class TstCadastrosSimples : public QObject, FixtureSessao {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
-    std::unique_ptr<TdConexao> m_sessao;
-    std::unique_ptr<CapturaDialogos> m_dialogos;
-
-    banco::BancoDados& banco() { return m_sessao->Banco(); }
-    bool sql(const QString& tsql) { return BancoTeste::executar(banco(), tsql); }
     QVariant escalar(const QString& tsql) { return m_sessao->ExecutaComandoScalar(tsql); }
-    QStringList auditorias() {
-        QStringList r;
-        banco::Consulta q(banco());
-        if (q.executar(QStringLiteral("SELECT CD_CLIENTE, CD_USUARIO, CD_TELA, DESCRICAO FROM LOG_AUDITORIA "
-                                      "ORDER BY CD_LOG_AUDITORIA")))
-            while (q.proximo())
-                r << QStringLiteral("%1/%2/%3 %4")
-                         .arg(q.valor(0).toInt())
-                         .arg(q.valor(1).toInt())
-                         .arg(q.valor(2).toInt())
-                         .arg(q.valor(3).toString());
-        return r;
+    // Every row the lookup dialog offers (with the search text cleared) when abrir opens it, sorted.
+    static QStringList oferecidosAoAbrir(const std::function<void()>& abrir) {
+        QStringList vistos;
+        TFPadraoPesquisaIndividual::DefinirGanchoExibir([&](TFPadraoPesquisaIndividual& p) {
+            p.MConsulta->clear();
+            QTest::keyRelease(p.MConsulta, Qt::Key_Backspace);
+            for (int i = 0; i < p.Linhas(); ++i) {
+                p.grdPrincipal->setCurrentIndex(p.grdPrincipal->model()->index(i, 0));
+                vistos << p.Campo1();
+            }
+            QTest::keyRelease(p.MConsulta, Qt::Key_Escape);
+        });
+        abrir();
+        TFPadraoPesquisaIndividual::DefinirGanchoExibir({});
+        vistos.sort();
+        return vistos;
     }
-    QStringList mensagens(TDialogos::Tipo tipo) const {
-        QStringList r;
-        for (const auto& m : (*m_dialogos)->mensagens)
-            if (m.tipo == tipo)
-                r << m.texto;
-        return r;
-    }
+
     static QStringList coluna(const DataSet& ds, const QString& campo) {
         QStringList r;
         const int c = ds.IndiceCampo(campo);
@@ -187,30 +177,19 @@ class TstCadastrosSimples : public QObject {
 
 private slots:
     void initTestCase() {
-        QVERIFY(m_dir.isValid());
-        auto b = BancoTeste::criar(m_dir.path(), QStringLiteral("cadastros"), QStringLiteral("ConJornada"));
-        QVERIFY(b);
-        m_sessao = std::make_unique<TdConexao>(std::move(b));
-        m_sessao->SetLogin(QStringLiteral("Ana"), QStringLiteral("Transportes Teste"), Usuario, 1, Cliente, 0,
-                           60);
-        m_dialogos = std::make_unique<CapturaDialogos>();
+        QVERIFY(abrirSessao(QStringLiteral("cadastros"), QStringLiteral("ConJornada")));
+        SessaoTeste::entrar(*m_sessao, Usuario, Cliente);
     }
 
     void init() { recriarDados(); }
 
     void telasRegistradas_data() {
-        QTest::addColumn<QString>("classe");
-        QTest::addColumn<QString>("titulo");
-        QTest::newRow("veículos") << "TFrmCadVeiculo"
-                                  << "Cadastro Veiculos";
-        QTest::newRow("grupos") << "TFrmCadGrupo"
-                                << "Cadastro Grupo";
-        QTest::newRow("contratantes") << "TFrmCadContratante"
-                                      << "Cadastro de Contratante";
-        QTest::newRow("feriados") << "TFrmCadFeriado"
-                                  << "Cadastro de Feriado";
-        QTest::newRow("funções") << "TFrmCadFuncao"
-                                 << "Cadastro de Função";
+        SessaoTeste::tabela("classe", "titulo",
+                            {{"veículos", "TFrmCadVeiculo", "Cadastro Veiculos"},
+                             {"grupos", "TFrmCadGrupo", "Cadastro Grupo"},
+                             {"contratantes", "TFrmCadContratante", "Cadastro de Contratante"},
+                             {"feriados", "TFrmCadFeriado", "Cadastro de Feriado"},
+                             {"funções", "TFrmCadFuncao", "Cadastro de Função"}});
     }
     void telasRegistradas() {
         QFETCH(QString, classe);
@@ -342,20 +321,7 @@ private slots:
         auto* edit = lista->Ficha()->Controle<DBLookupEdit>(campo);
         QVERIFY(edit);
         QVERIFY(edit->AbrirNoClique());
-        QStringList vistos;
-        TFPadraoPesquisaIndividual::DefinirGanchoExibir([&](TFPadraoPesquisaIndividual& p) {
-            p.MConsulta->clear();
-            QTest::keyRelease(p.MConsulta, Qt::Key_Backspace);
-            for (int i = 0; i < p.Linhas(); ++i) {
-                p.grdPrincipal->setCurrentIndex(p.grdPrincipal->model()->index(i, 0));
-                vistos << p.Campo1();
-            }
-            QTest::keyRelease(p.MConsulta, Qt::Key_Escape);
-        });
-        edit->Pesquisar(0);
-        TFPadraoPesquisaIndividual::DefinirGanchoExibir({});
-        vistos.sort();
-        QCOMPARE(vistos, oferecidos);
+        QCOMPARE(oferecidosAoAbrir([&] { edit->Pesquisar(0); }), oferecidos);
     }
 
     // ------------------------------------------------------------ functions
@@ -544,20 +510,8 @@ private slots:
         auto lista = editarGrupo(QStringLiteral("Grupo G"));
         QVERIFY(lista);
         auto* f = fichaGrupo(*lista);
-        QStringList vistos;
-        TFPadraoPesquisaIndividual::DefinirGanchoExibir([&](TFPadraoPesquisaIndividual& p) {
-            p.MConsulta->clear();
-            QTest::keyRelease(p.MConsulta, Qt::Key_Backspace);
-            for (int i = 0; i < p.Linhas(); ++i) {
-                p.grdPrincipal->setCurrentIndex(p.grdPrincipal->model()->index(i, 0));
-                vistos << p.Campo1();
-            }
-            QTest::keyRelease(p.MConsulta, Qt::Key_Escape);
-        });
-        QTest::mouseClick(f->edtMotorista, Qt::LeftButton);
-        TFPadraoPesquisaIndividual::DefinirGanchoExibir({});
-        vistos.sort();
-        QCOMPARE(vistos, (QStringList{"Bruno Costa", "Carlos Dias"}));
+        QCOMPARE(oferecidosAoAbrir([&] { QTest::mouseClick(f->edtMotorista, Qt::LeftButton); }),
+                 (QStringList{"Bruno Costa", "Carlos Dias"}));
     }
 
     void grupoAdicionarMoveDeOutroGrupo() {
@@ -706,14 +660,10 @@ private slots:
     }
 
     void veiculoObrigatorios_data() {
-        QTest::addColumn<QString>("campo");
-        QTest::addColumn<QString>("rotulo");
-        QTest::newRow("placa") << "DS_PLACA"
-                               << "Placa";
-        QTest::newRow("id") << "CD_ID"
-                            << "ID Tecnologia";
-        QTest::newRow("tecnologia") << "DS_TECNOLOGIA"
-                                    << "Tecnologia";
+        SessaoTeste::tabela("campo", "rotulo",
+                            {{"placa", "DS_PLACA", "Placa"},
+                             {"id", "CD_ID", "ID Tecnologia"},
+                             {"tecnologia", "DS_TECNOLOGIA", "Tecnologia"}});
     }
     void veiculoObrigatorios() {
         QFETCH(QString, campo);

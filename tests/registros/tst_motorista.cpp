@@ -4,7 +4,6 @@
 #include "core/TabelaTelas.h"
 #include "core/TdConexao.h"
 #include "core/banco/BancoDados.h"
-#include "core/banco/Consulta.h"
 #include "framework/DataSet.h"
 #include "framework/uCamposDB.h"
 #include "framework/uFPadraoPesquisaIndividual.h"
@@ -14,13 +13,13 @@
 #include "registries/uCadastros.h"
 #include "registries/uFrmCadMotorista.h"
 #include "tests/comum/BancoTeste.h"
+#include "tests/comum/SessaoTeste.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
 
@@ -31,14 +30,7 @@ constexpr int OutroCliente = 2;
 constexpr int Usuario = 7;
 const QString CpfValido = QStringLiteral("52998224725");
 
-void digitar(QWidget* w, const QString& texto) {
-    for (const QChar c : texto) {
-        if (c.unicode() < 0x80)
-            QTest::keyClicks(w, QString(c));
-        else
-            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
-}
+using SessaoTeste::digitar;
 
 // Replaces the whole text of an edit as a user would (a mask edit from its first position).
 void substituir(QLineEdit* e, const QString& texto) {
@@ -50,14 +42,9 @@ void substituir(QLineEdit* e, const QString& texto) {
 
 } // namespace
 
-class TstMotorista : public QObject {
+class TstMotorista : public QObject, FixtureSessao {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
-    std::unique_ptr<TdConexao> m_sessao;
-    std::unique_ptr<CapturaDialogos> m_dialogos;
-
-    banco::BancoDados& banco() { return m_sessao->Banco(); }
     bool sql(const QString& tsql) {
         QString erro;
         const bool ok = BancoTeste::executar(banco(), tsql, &erro);
@@ -67,30 +54,8 @@ class TstMotorista : public QObject {
     }
     QVariant escalar(const QString& tsql) { return m_sessao->ExecutaComandoScalar(tsql); }
     QString texto(const QString& tsql) { return escalar(tsql).toString(); }
-    QStringList auditorias() {
-        QStringList r;
-        banco::Consulta q(banco());
-        if (q.executar(QStringLiteral("SELECT CD_CLIENTE, CD_USUARIO, CD_TELA, DESCRICAO FROM LOG_AUDITORIA "
-                                      "ORDER BY CD_LOG_AUDITORIA")))
-            while (q.proximo())
-                r << QStringLiteral("%1/%2/%3 %4")
-                         .arg(q.valor(0).toInt())
-                         .arg(q.valor(1).toInt())
-                         .arg(q.valor(2).toInt())
-                         .arg(q.valor(3).toString());
-        return r;
-    }
-    QStringList alertas() const {
-        QStringList r;
-        for (const auto& m : (*m_dialogos)->mensagens)
-            if (m.tipo == TDialogos::Tipo::Alerta)
-                r << m.texto;
-        return r;
-    }
-    void entrar(int cliente) {
-        m_sessao->SetLogin(QStringLiteral("Ana"), QStringLiteral("Transportes Teste"), Usuario, 1, cliente, 0,
-                           60);
-    }
+    QStringList alertas() const { return mensagens(TDialogos::Tipo::Alerta); }
+    void entrar(int cliente) { SessaoTeste::entrar(*m_sessao, Usuario, cliente); }
 
     // Client 1 has defaults for the five links; client 2 has none. Each registry table has an
     // active row and an inactive row of client 1 and a row of client 2. Drivers 1 and 2 belong
@@ -178,13 +143,7 @@ class TstMotorista : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        QVERIFY(m_dir.isValid());
-        auto b = BancoTeste::criar(m_dir.path(), QStringLiteral("motorista"), QStringLiteral("ConMotorista"));
-        QVERIFY(b);
-        m_sessao = std::make_unique<TdConexao>(std::move(b));
-        m_dialogos = std::make_unique<CapturaDialogos>();
-    }
+    void initTestCase() { QVERIFY(abrirSessao(QStringLiteral("motorista"), QStringLiteral("ConMotorista"))); }
 
     void init() {
         entrar(Cliente);

@@ -1,0 +1,15 @@
+#pragma once
+#include <QDialog>
+
+// Runs a dialog modally; with a hook set (tests), shows it, hands it to the hook instead and
+// rejects it if the hook left it open.
+template <class Dialogo, class Gancho> int ExibirDialogo(Dialogo& dlg, const Gancho& gancho) {
+    if (!gancho)
+        return dlg.exec();
+    dlg.setResult(QDialog::Rejected);
+    dlg.show();
+    gancho(dlg);
+    if (dlg.isVisible())
+        dlg.done(QDialog::Rejected);
+    return dlg.result();
+}

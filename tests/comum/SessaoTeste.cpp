@@ -1,0 +1,72 @@
+#include "tests/comum/SessaoTeste.h"
+
+#include "core/banco/Consulta.h"
+#include "tests/comum/BancoTeste.h"
+
+#include <QWidget>
+#include <QtTest>
+
+namespace SessaoTeste {
+
+std::unique_ptr<TdConexao> criar(const QString& pasta, const QString& nome, const QString& conexao) {
+    auto b = BancoTeste::criar(pasta, nome, conexao);
+    if (!b)
+        return nullptr;
+    return std::make_unique<TdConexao>(std::move(b));
+}
+
+void entrar(TdConexao& sessao, int usuario, int cliente) {
+    sessao.SetLogin(QStringLiteral("Ana"), QStringLiteral("Transportes Teste"), usuario, 1, cliente, 0, 60);
+}
+
+QStringList auditorias(banco::BancoDados& banco) {
+    QStringList r;
+    banco::Consulta q(banco);
+    if (q.executar(QStringLiteral("SELECT CD_CLIENTE, CD_USUARIO, CD_TELA, DESCRICAO FROM LOG_AUDITORIA "
+                                  "ORDER BY CD_LOG_AUDITORIA")))
+        while (q.proximo())
+            r << QStringLiteral("%1/%2/%3 %4")
+                     .arg(q.valor(0).toInt())
+                     .arg(q.valor(1).toInt())
+                     .arg(q.valor(2).toInt())
+                     .arg(q.valor(3).toString());
+    return r;
+}
+
+QStringList mensagens(CapturaDialogos& dialogos, TDialogos::Tipo tipo) {
+    QStringList r;
+    for (const auto& m : dialogos->mensagens)
+        if (m.tipo == tipo)
+            r << m.texto;
+    return r;
+}
+
+void digitar(QWidget* w, const QString& texto) {
+    for (const QChar c : texto) {
+        if (c.unicode() < 0x80)
+            QTest::keyClicks(w, QString(c));
+        else
+            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+void tabela(const char* coluna1, const char* coluna2, std::initializer_list<Linha> linhas) {
+    QTest::addColumn<QString>(coluna1);
+    QTest::addColumn<QString>(coluna2);
+    for (const Linha& l : linhas)
+        QTest::newRow(l.nome) << QString::fromUtf8(l.primeiro) << QString::fromUtf8(l.segundo);
+}
+
+} // namespace SessaoTeste
+
+bool FixtureSessao::abrirSessao(const QString& nome, const QString& conexao) {
+    if (!m_dir.isValid())
+        return false;
+    m_sessao = SessaoTeste::criar(m_dir.path(), nome, conexao);
+    m_dialogos = std::make_unique<CapturaDialogos>();
+    return m_sessao != nullptr;
+}
+
+bool FixtureSessao::sql(const QString& tsql) {
+    return BancoTeste::executar(banco(), tsql);
+}
