@@ -32,8 +32,12 @@ TFrmIcones::TFrmIcones() {
     IniciarRecursosIcones();
 }
 
-QPixmap TFrmIcones::renderizar(const QString& recurso, const QSize& tamanho) const {
-    const QString chave = QStringLiteral("%1@%2x%3").arg(recurso).arg(tamanho.width()).arg(tamanho.height());
+QPixmap TFrmIcones::renderizar(const QString& recurso, const QSize& tamanho, bool claro) const {
+    const QString chave = QStringLiteral("%1@%2x%3%4")
+                              .arg(recurso)
+                              .arg(tamanho.width())
+                              .arg(tamanho.height())
+                              .arg(claro ? QStringLiteral("c") : QString());
     const auto achado = FImagens.constFind(chave);
     if (achado != FImagens.constEnd())
         return achado.value();
@@ -41,9 +45,9 @@ QPixmap TFrmIcones::renderizar(const QString& recurso, const QSize& tamanho) con
     QPixmap imagem;
     QFile f(recurso);
     if (f.open(QIODevice::ReadOnly)) {
-        // The set draws with "currentColor": icons take the program's dark blue.
+        // The set draws with "currentColor": icons take the program's dark blue, or white on dark bars.
         QByteArray svg = f.readAll();
-        svg.replace("currentColor", Cores::cor(Cores::AzulEscuro).name().toLatin1());
+        svg.replace("currentColor", Cores::cor(claro ? Cores::Branco : Cores::AzulEscuro).name().toLatin1());
         QSvgRenderer renderer(svg);
         if (renderer.isValid()) {
             const QSize lado = tamanho.isValid() ? tamanho : renderer.defaultSize();
@@ -58,10 +62,10 @@ QPixmap TFrmIcones::renderizar(const QString& recurso, const QSize& tamanho) con
     return imagem;
 }
 
-QPixmap TFrmIcones::imagem(const QString& nome, int lado) const {
+QPixmap TFrmIcones::imagem(const QString& nome, int lado, bool claro) const {
     if (!Existe(nome))
         return {};
-    return renderizar(PastaIcones + nome + QStringLiteral(".svg"), QSize(lado, lado));
+    return renderizar(PastaIcones + nome + QStringLiteral(".svg"), QSize(lado, lado), claro);
 }
 
 bool TFrmIcones::Existe(const QString& nome) const {
@@ -84,7 +88,8 @@ namespace {
 // Renders an icon of the set only when a size of it is first painted (start-up stays fast).
 class MotorIconeTardio : public QIconEngine {
 public:
-    MotorIconeTardio(const TFrmIcones* dono, const QString& nome) : m_dono(dono), m_nome(nome) {}
+    MotorIconeTardio(const TFrmIcones* dono, const QString& nome, bool claro)
+        : m_dono(dono), m_nome(nome), m_claro(claro) {}
     void paint(QPainter* p, const QRect& r, QIcon::Mode modo, QIcon::State estado) override {
         p->drawPixmap(r, pixmap(r.size(), modo, estado));
     }
@@ -93,7 +98,7 @@ public:
         const int lado = qMax(1, qMin(tamanho.width(), tamanho.height()));
         QPixmap base = m_cache.value(lado);
         if (base.isNull()) {
-            base = m_dono->ImagemLado(m_nome, lado);
+            base = m_dono->ImagemLado(m_nome, lado, m_claro);
             m_cache.insert(lado, base);
         }
         if (modo == QIcon::Disabled) {
@@ -106,18 +111,23 @@ public:
         const int lado = qMin(tamanho.width(), tamanho.height());
         return {lado, lado};
     }
-    QIconEngine* clone() const override { return new MotorIconeTardio(m_dono, m_nome); }
+    QIconEngine* clone() const override { return new MotorIconeTardio(m_dono, m_nome, m_claro); }
     QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return {{16, 16}, {32, 32}, {48, 48}}; }
 
 private:
     const TFrmIcones* m_dono;
     QString m_nome;
+    bool m_claro;
     QHash<int, QPixmap> m_cache;
 };
 
 } // namespace
 
-QPixmap TFrmIcones::ImagemLado(const QString& nome, int lado) const { return imagem(nome, lado); }
+QPixmap TFrmIcones::ImagemLado(const QString& nome, int lado, bool claro) const { return imagem(nome, lado, claro); }
+
+QIcon TFrmIcones::IconeClaro(const QString& nome) const {
+    return Existe(nome) ? QIcon(new MotorIconeTardio(this, nome, true)) : QIcon();
+}
 
 QIcon TFrmIcones::Icone(const QString& nome) const {
     const auto achado = FIcones.constFind(nome);
@@ -125,7 +135,7 @@ QIcon TFrmIcones::Icone(const QString& nome) const {
         return achado.value();
     QIcon icone;
     if (Existe(nome))
-        icone = QIcon(new MotorIconeTardio(this, nome));
+        icone = QIcon(new MotorIconeTardio(this, nome, false));
     FIcones.insert(nome, icone);
     return icone;
 }

@@ -15,7 +15,8 @@ public:
     QPixmap Imagem48(const QString& nome) const;
     QPixmap Imagem32(const QString& nome) const;
     QPixmap Imagem16(const QString& nome) const;
-    QPixmap ImagemLado(const QString& nome, int lado) const;
+    QPixmap ImagemLado(const QString& nome, int lado, bool claro = false) const;
+    QIcon IconeClaro(const QString& nome) const; // white, for dark bars
     QPixmap Marca(bool marcado) const; // check pictures of grids
 
     QPixmap LogoTramelo() const; // product logo
@@ -28,8 +29,8 @@ public:
 
 private:
     TFrmIcones();
-    QPixmap renderizar(const QString& recurso, const QSize& tamanho) const;
-    QPixmap imagem(const QString& nome, int lado) const;
+    QPixmap renderizar(const QString& recurso, const QSize& tamanho, bool claro = false) const;
+    QPixmap imagem(const QString& nome, int lado, bool claro = false) const;
 
     mutable QHash<QString, QPixmap> FImagens; // "resource@WxH" -> picture
     mutable QHash<QString, QIcon> FIcones;
