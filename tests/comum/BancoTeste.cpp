@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 
 namespace BancoTeste {
 
@@ -31,6 +32,14 @@ std::unique_ptr<banco::BancoDados> criar(const QString& pasta, const QString& no
         return nullptr;
     }
     return b;
+}
+
+ExecucaoCli executarServidor(const QStringList& args) {
+    QProcess p;
+    p.start(QStringLiteral(TRAMELO_BIN "/tramelo-servidor"), args);
+    p.waitForFinished(120000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
 }
 
 bool executar(banco::BancoDados& b, const QString& tsql, QString* erro) {

@@ -27,18 +27,8 @@ QString lerTexto(const QString& caminho) {
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
-struct Execucao {
-    int codigo = -1;
-    QString saida, erro;
-};
-
-Execucao servidorCli(const QStringList& args) {
-    QProcess p;
-    p.start(QStringLiteral(TRAMELO_BIN "/tramelo-servidor"), args);
-    p.waitForFinished(120000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
+using Execucao = BancoTeste::ExecucaoCli;
+const auto servidorCli = BancoTeste::executarServidor;
 
 // table -> ordered column list, from the SQL Server script.
 QMap<QString, QStringList> tabelasDoScript(const QString& script) {

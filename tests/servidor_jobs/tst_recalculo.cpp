@@ -91,18 +91,8 @@ QString normalizar(const QVariant& v) {
     }
 }
 
-struct Execucao {
-    int codigo = -1;
-    QString saida, erro;
-};
-
-Execucao servidorCli(const QStringList& args) {
-    QProcess p;
-    p.start(QStringLiteral(TRAMELO_BIN "/tramelo-servidor"), args);
-    p.waitForFinished(120000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
+using Execucao = BancoTeste::ExecucaoCli;
+const auto servidorCli = BancoTeste::executarServidor;
 
 } // namespace
 
