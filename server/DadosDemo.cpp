@@ -2,6 +2,7 @@
 
 #include "core/banco/BancoDados.h"
 #include "core/banco/Consulta.h"
+#include "lib/LibKernels.h"
 #include "lib/uSenha.h"
 #include "server/jobs/GradeAoVivo.h"
 #include "server/jobs/PosicaoRetroativa.h"
@@ -148,10 +149,9 @@ QVariant valorDataHora(banco::BancoDados& b, Segundos s) {
     return QDateTime(dataDe(s), QTime::fromMSecsSinceStartOfDay(horaDoDia(s) * 1000));
 }
 
+// Hours and minutes of a duration, hours beyond 24 as they are.
 QString hhmm(int segundos) {
-    return QStringLiteral("%1:%2")
-        .arg(segundos / 3600, 2, 10, QLatin1Char('0'))
-        .arg(segundos / 60 % 60, 2, 10, QLatin1Char('0'));
+    return LibKernels::TConversao::IntToTimeDiasMais24(int(segundos / 60));
 }
 
 // ---------------------------------------------------------------- random numbers

@@ -2,6 +2,7 @@
 
 #include "core/banco/BancoDados.h"
 #include "core/banco/Consulta.h"
+#include "lib/LibKernels.h"
 #include "server/jobs/ConsultasPreparadas.h"
 #include "server/jobs/Executor.h"
 #include "server/jobs/Recalculo.h"
@@ -109,10 +110,9 @@ bool falha(QString* erro, const QString& msg) {
     return false;
 }
 
+// Hours and minutes of a duration, hours beyond 24 as they are.
 QString horasMinutos(qint64 s) {
-    return QStringLiteral("%1:%2")
-        .arg(s / 3600, 2, 10, QLatin1Char('0'))
-        .arg(s / 60 % 60, 2, 10, QLatin1Char('0'));
+    return LibKernels::TConversao::IntToTimeDiasMais24(int(s / 60));
 }
 
 // What one pass reads once: the registries (as the recalculation reads them) and the alert controls.
