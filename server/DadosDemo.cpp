@@ -12,6 +12,7 @@
 #include <QTextStream>
 #include <QTime>
 #include <QVariantMap>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
@@ -1960,6 +1961,35 @@ bool DadosDemo::gravar(banco::BancoDados& b, const ParametrosFrota& frota, Resum
                      "CD_FUNCAO_PADRAO = :n, CD_GRUPO_PADRAO = :n, CD_SINDICATO_PADRAO = :n WHERE CD_CLIENTE "
                      "= :c"),
                    {{S("n"), k * 10 + 1}, {S("c"), k}});
+            // Standard journeys: a commercial day, a short Saturday and a retired one.
+            const struct {
+                const char* nome;
+                const char* justificativa;
+                int ativo;
+                std::vector<std::array<const char*, 3>> eventos; // event, start, end
+            } padroes[] = {
+                {"Comercial 08h-17h", "Jornada padrão comercial", 1,
+                 {{"1", "08:00:00", "08:00:00"}, {"5", "08:00:00", "12:00:00"}, {"3", "12:00:00", "13:00:00"},
+                  {"5", "13:00:00", "17:00:00"}, {"2", "17:00:00", "17:00:00"}, {"9", "17:00:00", "17:00:00"}}},
+                {"Sábado 07h-11h", "Jornada padrão de sábado", 1,
+                 {{"1", "07:00:00", "07:00:00"}, {"5", "07:00:00", "11:00:00"}, {"2", "11:00:00", "11:00:00"},
+                  {"9", "11:00:00", "11:00:00"}}},
+                {"Noturna (desativada)", "Jornada padrão noturna", 0,
+                 {{"1", "22:00:00", "22:00:00"}, {"5", "22:00:00", "23:59:00"}}},
+            };
+            int np = 0;
+            for (const auto& p : padroes) {
+                const int id = k * 10 + ++np;
+                g.exec(S("INSERT INTO CADASTRO_JORNADA_PADRAO (CD_PADRAO, DS_PADRAO, DS_JUSTIFICATIVA, "
+                         "CD_CLIENTE, VL_ATIVO) VALUES (:id, :d, :j, :c, :a)"),
+                       {{S("id"), id}, {S("d"), S(p.nome)}, {S("j"), S(p.justificativa)}, {S("c"), k},
+                        {S("a"), p.ativo}});
+                for (const auto& e : p.eventos)
+                    g.exec(S("INSERT INTO CADASTRO_JORNADA_PADRAO_EVENTOS (CD_PADRAO, CD_EVENTO, HORA_INI, "
+                             "HORA_FIM) VALUES (:p, :e, :i, :f)"),
+                           {{S("p"), id}, {S("e"), QString::fromLatin1(e[0]).toInt()}, {S("i"), S(e[1])},
+                            {S("f"), S(e[2])}});
+            }
             g.exec(
                 S("INSERT INTO CADASTRO_FERIADO (DS_FERIADO, VL_DIA, VL_MES, VL_ANO, CD_CLIENTE) VALUES "
                   "(:d, 25, 1, NULL, :c)"),

@@ -1,0 +1,232 @@
+#include "journey/uFuncoesJornada.h"
+
+#include "core/banco/Consulta.h"
+#include "journey/uHistoricoEvento.h"
+#include "lib/ui/uDialogos.h"
+
+#include <QRandomGenerator>
+#include <QTime>
+
+using banco::Consulta;
+using banco::ErroBanco;
+
+namespace {
+
+const QDateTime& Limite2000() {
+    static const QDateTime limite(QDate(2000, 1, 1), QTime(0, 0, 0));
+    return limite;
+}
+
+bool ValidoParaSQL(const QDateTime& valor) { return valor.isValid() && valor >= Limite2000(); }
+
+// A literal of DataHoraSQL/DataSQL as a bound value: null stays null, anything else must parse.
+QVariant ValorDoLiteral(const QString& literal, bool soData) {
+    const QString t = literal.trimmed();
+    if (t.compare(QLatin1String("null"), Qt::CaseInsensitive) == 0 || t.isEmpty())
+        return soData ? QVariant(QMetaType(QMetaType::QDate)) : QVariant(QMetaType(QMetaType::QDateTime));
+    QString semAspas = t;
+    semAspas.remove(QLatin1Char('\''));
+    if (soData) {
+        const QDate d = QDate::fromString(semAspas.left(10), QStringLiteral("yyyy-MM-dd"));
+        if (!d.isValid())
+            throw ErroBanco(QStringLiteral("Data inválida: %1").arg(literal));
+        return d;
+    }
+    const QDateTime dt = QDateTime::fromString(semAspas, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!dt.isValid())
+        throw ErroBanco(QStringLiteral("Data e hora inválidas: %1").arg(literal));
+    return dt;
+}
+
+void Executar(Consulta& q) {
+    if (!q.executar())
+        throw ErroBanco(q.erro());
+}
+
+int SorteioPadrao() { return int(QRandomGenerator::global()->bounded(10)); }
+SorteioMinutos g_sorteio = &SorteioPadrao;
+
+} // namespace
+
+QString RotuloEdicao(int v) {
+    switch (v) {
+    case EstadoEvento::Original: return QStringLiteral("Original");
+    case EstadoEvento::Inserido: return QStringLiteral("Inserido");
+    case EstadoEvento::Editado: return QStringLiteral("Editado");
+    case EstadoEvento::Excluido: return QStringLiteral("Excluído");
+    case EstadoEvento::Restaurado: return QStringLiteral("Restaurado");
+    default: return {};
+    }
+}
+
+QString RotuloOrigem(int v) {
+    switch (v) {
+    case OrigemEvento::Posicao: return QStringLiteral("Posição");
+    case OrigemEvento::Procedimento: return QStringLiteral("Procedimento");
+    case OrigemEvento::Usuario: return QStringLiteral("Usuário");
+    case OrigemEvento::Automacao: return QStringLiteral("Automação");
+    default: return {};
+    }
+}
+
+static QString CaseRotulos(const QString& coluna, int ultimo, QString (*rotulo)(int), int primeiro) {
+    QString s = QStringLiteral("CASE %1").arg(coluna);
+    for (int v = primeiro; v <= ultimo; ++v)
+        s += QStringLiteral(" WHEN %1 THEN '%2'").arg(v).arg(rotulo(v));
+    return s + QStringLiteral(" ELSE '' END");
+}
+
+QString CaseRotuloEdicao(const QString& coluna) { return CaseRotulos(coluna, 4, &RotuloEdicao, 0); }
+QString CaseRotuloOrigem(const QString& coluna) { return CaseRotulos(coluna, 4, &RotuloOrigem, 1); }
+
+QString DataHoraSQL(const QDateTime& valor) {
+    if (!ValidoParaSQL(valor))
+        return QStringLiteral("null");
+    return QLatin1Char('\'') + valor.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QLatin1Char('\'');
+}
+
+QString DataSQL(const QDateTime& valor) {
+    if (!ValidoParaSQL(valor))
+        return QStringLiteral("null");
+    return QLatin1Char('\'') + valor.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('\'');
+}
+
+QString DataSQL(const QDate& valor) { return DataSQL(QDateTime(valor, QTime(0, 0, 0))); }
+
+QDateTime TextoSQLToDataHora(const QString& texto) {
+    QString t = texto;
+    t.remove(QLatin1Char('\''));
+    if (t.size() < 19)
+        return {};
+    // Day, month, year and time rebuilt as the regional dd/MM/yyyy text, then read back.
+    const QString regional = t.mid(8, 2) + QLatin1Char('/') + t.mid(5, 2) + QLatin1Char('/') + t.left(4) +
+                             QLatin1Char(' ') + t.mid(11, 8);
+    return QDateTime::fromString(regional, QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+}
+
+qint64 InsereEventoManual(int cdMotorista, int cdVeiculo, int cdEvento, int cdCliente, int cdUsuario,
+                          const QString& inicioSQL, const QString& posicao, const QString& justificativa,
+                          banco::BancoDados& conexao) {
+    Consulta q(conexao);
+    if (!q.preparar(QStringLiteral("INSERT INTO JORNADA_POSICAO (VL_EDITADO, CD_MOTORISTA, CD_VEICULO, CD_EVENTO, "
+                                   "DT_INICIO, VL_ORIGEM, CD_CLIENTE, DS_POSICAO_INI) "
+                                   "OUTPUT INSERTED.CD_JORNADA_POSICAO "
+                                   "VALUES (%1, %2, %3, %4, :DT_INICIO, %5, %6, :DS_POSICAO_INI)")
+                        .arg(EstadoEvento::Inserido)
+                        .arg(cdMotorista)
+                        .arg(cdVeiculo)
+                        .arg(cdEvento)
+                        .arg(OrigemEvento::Usuario)
+                        .arg(cdCliente)))
+        throw ErroBanco(q.erro());
+    q.definir(QStringLiteral("DT_INICIO"), ValorDoLiteral(inicioSQL, false));
+    q.definir(QStringLiteral("DS_POSICAO_INI"), posicao.isNull() ? QStringLiteral("") : posicao);
+    Executar(q);
+    if (!q.proximo())
+        throw ErroBanco(q.erro().isEmpty() ? QStringLiteral("A inclusão não devolveu a chave gerada.") : q.erro());
+    const qint64 chave = q.valor(0).toLongLong();
+    q.finalizar();
+    GravaHistoricoEvento(chave, EstadoEvento::Inserido, cdUsuario, justificativa, conexao);
+    return chave;
+}
+
+bool InsereFilaReprocessamento(const QString& primeiroSQL, const QString& ultimoSQL, int cdMotorista,
+                               int cdUsuario, banco::BancoDados& conexao) {
+    try {
+        Consulta q(conexao);
+        if (!q.preparar(QStringLiteral("INSERT INTO TB_FILA_JOR_MOTORISTAS (CD_MOTORISTA, DT_JORNADA, DT_HORA, "
+                                       "CD_USUARIO, ORIGEM) SELECT %1, C.Data, GETDATE(), %2, 'E' "
+                                       "FROM dbo.GeraCalendarioData(:PRIMEIRO, :ULTIMO) C")
+                            .arg(cdMotorista)
+                            .arg(cdUsuario)))
+            throw ErroBanco(q.erro());
+        q.definir(QStringLiteral("PRIMEIRO"), ValorDoLiteral(primeiroSQL, true));
+        q.definir(QStringLiteral("ULTIMO"), ValorDoLiteral(ultimoSQL, true));
+        Executar(q);
+        return true;
+    } catch (const ErroBanco& e) {
+        TDialogos::DlgErro(e.texto);
+        return false;
+    }
+}
+
+void DefinirSorteioMinutos(SorteioMinutos sorteio) { g_sorteio = sorteio ? sorteio : &SorteioPadrao; }
+
+void AplicaJornadaPadrao(int cdPadrao, int cdMotorista, int cdVeiculo, int cdUsuario, const QString& dia,
+                         const QString& justificativa, bool aleatorio, banco::BancoDados& conexao) {
+    struct Linha {
+        int cdEvento;
+        int cdCliente;
+        QString justificativa;
+        QTime ini, fim;
+    };
+    QVector<Linha> linhas;
+    {
+        Consulta q(conexao);
+        if (!q.preparar(QStringLiteral("SELECT P.DS_JUSTIFICATIVA, P.CD_CLIENTE, PE.CD_EVENTO, PE.HORA_INI, "
+                                       "PE.HORA_FIM FROM CADASTRO_JORNADA_PADRAO P with (nolock) "
+                                       "LEFT JOIN CADASTRO_JORNADA_PADRAO_EVENTOS PE with (nolock) "
+                                       "ON PE.CD_PADRAO = P.CD_PADRAO WHERE P.CD_PADRAO = %1 "
+                                       "ORDER BY PE.HORA_INI, PE.HORA_FIM")
+                            .arg(cdPadrao)))
+            throw ErroBanco(q.erro());
+        Executar(q);
+        while (q.proximo()) {
+            // A standard without events joins to one empty row: nothing to insert for it.
+            if (q.valor(2).isNull())
+                continue;
+            linhas.push_back({q.valor(2).toInt(), q.valor(1).toInt(), q.valor(0).toString(), q.valor(3).toTime(),
+                              q.valor(4).toTime()});
+        }
+        if (!q.erro().isEmpty())
+            throw ErroBanco(q.erro());
+    }
+
+    const QString data = dia.left(10);
+    const QString fmtHora = QStringLiteral("HH:mm:ss");
+    QString iniAnterior, fimAnterior, iniCalc, fimCalc;
+    QString just = justificativa;
+    for (const Linha& l : linhas) {
+        if (just.isEmpty())
+            just = l.justificativa;
+        const QString iniTexto = l.ini.toString(fmtHora);
+        const QString fimTexto = l.fim.toString(fmtHora);
+        QString inicio;
+        if (!aleatorio) {
+            inicio = data + QLatin1Char(' ') + iniTexto;
+        } else {
+            const int r1 = g_sorteio();
+            const int r2 = g_sorteio();
+            if (iniTexto != iniAnterior)
+                iniCalc = l.ini.addSecs(-300 + r1 * 60).toString(fmtHora);
+            // Back-to-back events stay joined.
+            if (iniTexto == fimAnterior)
+                iniCalc = fimCalc;
+            fimCalc = l.fim.addSecs(-300 + r2 * 60).toString(fmtHora);
+            if (iniTexto == fimTexto)
+                fimCalc = iniCalc;
+            iniAnterior = iniTexto;
+            fimAnterior = fimTexto;
+            inicio = data + QLatin1Char(' ') + iniCalc;
+        }
+        QDateTime dtInicio = QDateTime::fromString(inicio, QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+        if (!dtInicio.isValid())
+            dtInicio = QDateTime::currentDateTime();
+        InsereEventoManual(cdMotorista, cdVeiculo, l.cdEvento, l.cdCliente, cdUsuario, DataHoraSQL(dtInicio),
+                           QString(), just, conexao);
+    }
+}
+
+int StatusJornadaEvento(int cdEvento, bool bQuinze) {
+    if ((cdEvento >= 1 && cdEvento <= 8) || cdEvento == 10)
+        return 10;
+    if (cdEvento == 0 || cdEvento == 9)
+        return bQuinze ? 15 : 13;
+    return cdEvento;
+}
+
+int DiaDoCiclo(int comprimento, const QDate& data, const QDate& primeiro) {
+    const int n = comprimento < 1 ? 1 : comprimento;
+    const qint64 dias = qAbs(primeiro.daysTo(data));
+    return int(dias % n) + 1;
+}
