@@ -1,6 +1,7 @@
 // Entry routine of the Tramelo client.
 #include "core/RegistroTelas.h"
 #include "core/TdConexao.h"
+#include "core/uAplicacao.h"
 #include "core/uFrmIcones.h"
 #include "core/uFrmPrincipal.h"
 #include "server/jobs/Executor.h"
@@ -25,7 +26,7 @@ int main(int argc, char** argv) {
     if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1"); // Chromium refuses to start as root otherwise
 #endif
-    QApplication app(argc, argv);
+    TAplicacao app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tramelo"));
     QApplication::setApplicationDisplayName(QStringLiteral("Tramelo"));
     AplicarEstilo(app);
