@@ -3,12 +3,14 @@
 #include "admin/uFrmSenha.h"
 #include "core/TabelaTelas.h"
 #include "core/TdConexao.h"
+#include "journey/uTelasJornada.h"
 #include "registries/uCadastros.h"
 
 void RegistrarTelas() {
     // Each feature folder's screens, as they are built.
     RegistrarTelaMotorista();
     RegistrarTelasCadastrosSimples();
+    RegistrarTelasJornada();
     TabelaTelas::registrar(QStringLiteral("TFrmSenha"), [](QWidget* dono) -> QWidget* {
         return new TFrmSenha(QString::number(TdConexao::instancia()->GetLoginID()), dono);
     });

@@ -1,0 +1,1556 @@
+#include "journey/uFrmGridGestaoJornada.h"
+
+#include "core/TabelaTelas.h"
+#include "core/TdConexao.h"
+#include "core/banco/BancoDados.h"
+#include "core/banco/Consulta.h"
+#include "core/uFrmIcones.h"
+#include "framework/DataSet.h"
+#include "framework/DataSetModel.h"
+#include "framework/uExibirDialogo.h"
+#include "framework/uFFormPadrao.h"
+#include "framework/uFPadraoPesquisaIndividual.h"
+#include "framework/uGrade.h"
+#include "journey/uFuncoesJornada.h"
+#include "lib/ui/uDialogos.h"
+#include "lib/ui/uEstilo.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateTimeEdit>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QScreen>
+#include <QToolButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString FormatoDia = QStringLiteral("dd/MM/yyyy");
+const QString FormatoBusca = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+const QString MarcadorFiltro = QStringLiteral("Where 1=1");
+const QString TextoErroGravar = QStringLiteral("Erro ao gravar! Verifique com o suporte.");
+const QColor CorSelecaoMovimento(0x87, 0xCE, 0xEB); // sky blue
+const QColor CorTrocaPlaca(0xFF, 0xCA, 0xCA);
+
+// Hourglass while a search or an action runs; restored on every way out.
+class CursorEspera {
+public:
+    CursorEspera() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~CursorEspera() { QApplication::restoreOverrideCursor(); }
+    CursorEspera(const CursorEspera&) = delete;
+    CursorEspera& operator=(const CursorEspera&) = delete;
+};
+
+TdConexao& sessao() {
+    TdConexao* s = TdConexao::instancia();
+    if (!s)
+        throw banco::ErroBanco(QStringLiteral("Sem conexão com o banco de dados."));
+    return *s;
+}
+
+int clienteSessao() {
+    return TdConexao::instancia() ? TdConexao::instancia()->GetClienteID() : 0;
+}
+int usuarioSessao() {
+    return TdConexao::instancia() ? TdConexao::instancia()->GetLoginID() : 0;
+}
+
+void MostrarErroGravar(const QString& erro) {
+    TDialogos::DlgErro(TextoErroGravar + QLatin1Char('\n') + erro);
+}
+
+void Executar(banco::BancoDados& b, const QString& tsql) {
+    banco::Consulta q(b);
+    if (!q.executar(tsql))
+        throw banco::ErroBanco(q.erro());
+}
+
+QDateTime ParaDataHora(const QVariant& v) {
+    if (!v.isValid() || v.isNull())
+        return {};
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime();
+    if (v.typeId() == QMetaType::QDate)
+        return QDateTime(v.toDate(), QTime(0, 0));
+    QString t = v.toString().trimmed();
+    t.replace(QLatin1Char('T'), QLatin1Char(' '));
+    QDateTime d = QDateTime::fromString(t.left(19), FormatoBusca);
+    if (!d.isValid())
+        d = QDateTime::fromString(t.left(10), QStringLiteral("yyyy-MM-dd"));
+    return d;
+}
+
+QDate ParaData(const QVariant& v) {
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate();
+    const QDateTime d = ParaDataHora(v);
+    if (d.isValid())
+        return d.date();
+    return QDate::fromString(v.toString().left(10), FormatoDia);
+}
+
+// Status colours by the exact name of the status event.
+QColor CorStatusDia(const QString& nome) {
+    static const QHash<QString, QRgb> cores = {{QStringLiteral("Trabalho"), Cores::StatusTrabalho},
+                                               {QStringLiteral("Folga"), Cores::StatusFolga},
+                                               {QStringLiteral("Falta"), Cores::StatusFalta},
+                                               {QStringLiteral("Férias"), Cores::StatusFerias},
+                                               {QStringLiteral("Feriado"), Cores::StatusFeriado},
+                                               {QStringLiteral("Afastamento"), Cores::StatusAfastamento},
+                                               {QStringLiteral("Atestado"), Cores::StatusAtestado}};
+    return Cores::cor(cores.value(nome, Cores::Barra));
+}
+
+const char* const CamposDiaria[] = {"DIARIA_C", "DIARIA_A", "DIARIA_J", "DIARIA_P"};
+
+int IndiceDiaria(int coluna) {
+    switch (coluna) {
+    case ColunaJornada::Cafe:
+        return 0;
+    case ColunaJornada::Almoco:
+        return 1;
+    case ColunaJornada::Janta:
+        return 2;
+    case ColunaJornada::Pernoite:
+        return 3;
+    default:
+        return -1;
+    }
+}
+
+TAcoesGestaoJornada& acoes() {
+    static TAcoesGestaoJornada a;
+    return a;
+}
+
+TFrmGridGestaoJornada::GanchoExibir& ganchoExibir() {
+    static TFrmGridGestaoJornada::GanchoExibir g;
+    return g;
+}
+
+int LarguraColuna(int coluna) {
+    switch (coluna) {
+    case ColunaJornada::Expansor:
+        return 28;
+    case ColunaJornada::Status:
+        return 30;
+    case ColunaJornada::Data:
+        return 120;
+    case ColunaJornada::Evento:
+        return 90;
+    case ColunaJornada::Cafe:
+    case ColunaJornada::Almoco:
+        return 70;
+    case ColunaJornada::Janta:
+        return 80;
+    case ColunaJornada::Pernoite:
+        return 90;
+    case ColunaJornada::PosicaoIni:
+        return 240;
+    case ColunaJornada::Origem:
+        return 90;
+    default:
+        return 80;
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Model
+
+TModeloGestaoJornada::TModeloGestaoJornada(DataSet* dias, DataSet* eventos, QObject* pai)
+    : QAbstractItemModel(pai), m_dias(dias), m_eventos(eventos) {}
+
+QString TModeloGestaoJornada::CampoDia(int coluna) {
+    switch (coluna) {
+    case ColunaJornada::Status:
+        return QStringLiteral("VL_FECHADO");
+    case ColunaJornada::Data:
+        return QStringLiteral("INICIO");
+    case ColunaJornada::Evento:
+        return QStringLiteral("DS_EVENTO");
+    case ColunaJornada::Cafe:
+        return QStringLiteral("DIARIA_C");
+    case ColunaJornada::Almoco:
+        return QStringLiteral("DIARIA_A");
+    case ColunaJornada::Janta:
+        return QStringLiteral("DIARIA_J");
+    case ColunaJornada::Pernoite:
+        return QStringLiteral("DIARIA_P");
+    default:
+        return {};
+    }
+}
+
+QString TModeloGestaoJornada::CampoEvento(int coluna) {
+    switch (coluna) {
+    case ColunaJornada::Status:
+        return QStringLiteral("VL_EDITADO");
+    case ColunaJornada::Data:
+        return QStringLiteral("DS_EVENTO");
+    case ColunaJornada::Evento:
+        return QStringLiteral("DS_PLACA");
+    case ColunaJornada::Cafe:
+        return QStringLiteral("INICIO");
+    case ColunaJornada::Almoco:
+        return QStringLiteral("FIM");
+    case ColunaJornada::Janta:
+        return QStringLiteral("TEMPO_RODANDO");
+    case ColunaJornada::Pernoite:
+        return QStringLiteral("DISTANCIA_KM");
+    case ColunaJornada::PosicaoIni:
+        return QStringLiteral("DS_POSICAO_INI");
+    case ColunaJornada::Origem:
+        return QStringLiteral("ORIGEM_EVENTO");
+    default:
+        return {};
+    }
+}
+
+QString TModeloGestaoJornada::TituloEvento(int coluna) {
+    switch (coluna) {
+    case ColunaJornada::Status:
+        return QStringLiteral("Alt");
+    case ColunaJornada::Data:
+        return QStringLiteral("Evento");
+    case ColunaJornada::Evento:
+        return QStringLiteral("Placa");
+    case ColunaJornada::Cafe:
+        return QStringLiteral("Início");
+    case ColunaJornada::Almoco:
+        return QStringLiteral("Fim");
+    case ColunaJornada::Janta:
+        return QStringLiteral("Tempo Evento");
+    case ColunaJornada::Pernoite:
+        return QStringLiteral("Distância (Km)");
+    case ColunaJornada::PosicaoIni:
+        return QStringLiteral("Posição Ini.");
+    case ColunaJornada::Origem:
+        return QStringLiteral("Origem");
+    default:
+        return {};
+    }
+}
+
+void TModeloGestaoJornada::recarregar() {
+    beginResetModel();
+    m_eventosDoDia.clear();
+    const int nDias = m_dias && m_dias->Active() ? m_dias->RecordCount() : 0;
+    m_eventosDoDia.resize(nDias);
+    if (nDias > 0 && m_eventos && m_eventos->Active()) {
+        QHash<QString, int> porData;
+        const int cInicio = m_dias->IndiceCampo(QStringLiteral("INICIO"));
+        for (int d = 0; d < nDias; ++d)
+            porData.insert(m_dias->Valor(d, cInicio).toString(), d);
+        const int cData = m_eventos->IndiceCampo(QStringLiteral("DATA"));
+        if (cData >= 0)
+            for (int e = 0; e < m_eventos->RecordCount(); ++e) {
+                const auto achado = porData.constFind(m_eventos->Valor(e, cData).toString());
+                if (achado != porData.constEnd())
+                    m_eventosDoDia[achado.value()].push_back(e);
+            }
+    }
+    endResetModel();
+}
+
+QModelIndex TModeloGestaoJornada::indiceDia(int dia, int coluna) const {
+    return index(dia, coluna);
+}
+
+QModelIndex TModeloGestaoJornada::indiceLegenda(int dia) const {
+    return index(0, ColunaJornada::Data, indiceDia(dia, 0));
+}
+
+QModelIndex TModeloGestaoJornada::indiceEvento(int dia, int evento, int coluna) const {
+    return index(evento + 1, coluna, indiceDia(dia, 0));
+}
+
+int TModeloGestaoJornada::linhaDia(const QModelIndex& i) const {
+    if (!i.isValid())
+        return -1;
+    return i.internalId() == 0 ? i.row() : int(i.internalId()) - 1;
+}
+
+int TModeloGestaoJornada::linhaEvento(const QModelIndex& i) const {
+    if (!ehEvento(i))
+        return -1;
+    const int dia = int(i.internalId()) - 1;
+    return m_eventosDoDia.value(dia).value(i.row() - 1, -1);
+}
+
+QModelIndex TModeloGestaoJornada::index(int linha, int coluna, const QModelIndex& pai) const {
+    if (coluna < 0 || coluna >= ColunaJornada::Total || linha < 0)
+        return {};
+    if (!pai.isValid())
+        return linha < dias() ? createIndex(linha, coluna, quintptr(0)) : QModelIndex();
+    if (pai.internalId() != 0)
+        return {};
+    if (linha >= rowCount(pai))
+        return {};
+    return createIndex(linha, coluna, quintptr(pai.row() + 1));
+}
+
+QModelIndex TModeloGestaoJornada::parent(const QModelIndex& filho) const {
+    if (!filho.isValid() || filho.internalId() == 0)
+        return {};
+    return createIndex(int(filho.internalId()) - 1, 0, quintptr(0));
+}
+
+int TModeloGestaoJornada::rowCount(const QModelIndex& pai) const {
+    if (!pai.isValid())
+        return dias();
+    if (pai.internalId() != 0 || pai.column() != 0)
+        return 0;
+    const int n = eventosDoDia(pai.row());
+    return n > 0 ? n + 1 : 0; // caption row + events
+}
+
+int TModeloGestaoJornada::columnCount(const QModelIndex&) const {
+    return ColunaJornada::Total;
+}
+
+Qt::ItemFlags TModeloGestaoJornada::flags(const QModelIndex& i) const {
+    if (!i.isValid())
+        return Qt::NoItemFlags;
+    if (ehLegenda(i))
+        return Qt::ItemIsEnabled;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+}
+
+QVariant TModeloGestaoJornada::headerData(int secao, Qt::Orientation o, int papel) const {
+    if (o != Qt::Horizontal)
+        return {};
+    if (papel == Qt::DisplayRole) {
+        switch (secao) {
+        case ColunaJornada::Status:
+            return QStringLiteral("Status");
+        case ColunaJornada::Data:
+            return QStringLiteral("Data");
+        case ColunaJornada::Evento:
+            return QStringLiteral("Evento");
+        case ColunaJornada::Cafe:
+            return QStringLiteral("D. Café");
+        case ColunaJornada::Almoco:
+            return QStringLiteral("D. Almoço");
+        case ColunaJornada::Janta:
+            return QStringLiteral("D. Janta");
+        case ColunaJornada::Pernoite:
+            return QStringLiteral("D. Pernoite");
+        default:
+            return QString();
+        }
+    }
+    if (papel == Qt::UserRole)
+        return CampoDia(secao);
+    return {};
+}
+
+QVariant TModeloGestaoJornada::data(const QModelIndex& i, int papel) const {
+    if (!i.isValid())
+        return {};
+    if (ehDia(i))
+        return dadoDia(i.row(), i.column(), papel);
+    if (ehLegenda(i)) {
+        if (papel == Qt::DisplayRole)
+            return TituloEvento(i.column());
+        return {};
+    }
+    return dadoEvento(linhaEvento(i), i.column(), papel);
+}
+
+QVariant TModeloGestaoJornada::dadoDia(int linha, int coluna, int papel) const {
+    if (!m_dias || linha < 0 || linha >= m_dias->RecordCount())
+        return {};
+    const auto valor = [&](const QString& campo) {
+        const int c = m_dias->IndiceCampo(campo);
+        return c >= 0 ? m_dias->Valor(linha, c) : QVariant();
+    };
+    const bool fechado = valor(QStringLiteral("VL_FECHADO")).toInt() == 1;
+    switch (papel) {
+    case Qt::DisplayRole:
+        if (coluna == ColunaJornada::Data || coluna == ColunaJornada::Evento)
+            return valor(CampoDia(coluna)).toString();
+        return {};
+    case Qt::EditRole:
+        return CampoDia(coluna).isEmpty() ? QVariant() : valor(CampoDia(coluna));
+    case PapelFundo:
+        return CorStatusDia(valor(QStringLiteral("DS_EVENTO")).toString());
+    case Qt::ForegroundRole:
+        return QColor(Qt::white);
+    case PapelImagem: {
+        if (coluna == ColunaJornada::Status)
+            return fechado ? QStringLiteral("square-check") : QStringLiteral("square");
+        const int d = IndiceDiaria(coluna);
+        if (d < 0)
+            return {};
+        const bool presente = valor(QLatin1String(CamposDiaria[d])).toInt() == 1;
+        const QString nome = presente ? QStringLiteral("square-check") : QStringLiteral("square");
+        return fechado ? nome + QStringLiteral(":fechado") : nome;
+    }
+    default:
+        return {};
+    }
+}
+
+QVariant TModeloGestaoJornada::dadoEvento(int linha, int coluna, int papel) const {
+    if (!m_eventos || linha < 0 || linha >= m_eventos->RecordCount())
+        return {};
+    const QString campo = CampoEvento(coluna);
+    const int c = campo.isEmpty() ? -1 : m_eventos->IndiceCampo(campo);
+    const QVariant v = c >= 0 ? m_eventos->Valor(linha, c) : QVariant();
+    switch (papel) {
+    case Qt::DisplayRole:
+        if (coluna == ColunaJornada::Status) {
+            const int estado = v.toInt();
+            if (v.isNull() || (estado >= 0 && estado <= 4))
+                return {};
+            return QString::number(estado);
+        }
+        if (coluna == ColunaJornada::Pernoite) {
+            if (v.isNull())
+                return QString();
+            return QLocale().toString(v.toDouble(), 'f', 2);
+        }
+        return DataSet::TextoExibicao(v);
+    case Qt::EditRole:
+        return v;
+    case Qt::TextAlignmentRole:
+        if (coluna == ColunaJornada::Pernoite)
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        return {};
+    case PapelImagem:
+        if (coluna == ColunaJornada::Status && !v.isNull()) {
+            switch (v.toInt()) {
+            case EstadoEvento::Inserido:
+                return QStringLiteral("plus");
+            case EstadoEvento::Editado:
+                return QStringLiteral("edit");
+            case EstadoEvento::Excluido:
+                return QStringLiteral("trash");
+            case EstadoEvento::Restaurado:
+                return QStringLiteral("arrow-back-up");
+            default:
+                return {};
+            }
+        }
+        return {};
+    default:
+        return {};
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Painting
+
+QSize TDelegadoGestaoJornada::sizeHint(const QStyleOptionViewItem& opcao, const QModelIndex& indice) const {
+    QSize s = QStyledItemDelegate::sizeHint(opcao, indice);
+    s.setHeight(qMax(s.height(), 22));
+    return s;
+}
+
+void TDelegadoGestaoJornada::paint(QPainter* p, const QStyleOptionViewItem& opcao,
+                                   const QModelIndex& indice) const {
+    const auto* modelo = qobject_cast<const TModeloGestaoJornada*>(indice.model());
+    if (!modelo) {
+        QStyledItemDelegate::paint(p, opcao, indice);
+        return;
+    }
+    const QRect r = opcao.rect;
+    const bool selecionada = opcao.state & QStyle::State_Selected;
+    const int coluna = indice.column();
+    p->save();
+    QColor fundo, texto;
+    QFont fonte = opcao.font;
+    if (modelo->ehDia(indice)) {
+        fundo = indice.data(TModeloGestaoJornada::PapelFundo).value<QColor>();
+        if (selecionada)
+            fundo = fundo.darker(135);
+        texto = Qt::white;
+    } else if (modelo->ehLegenda(indice)) {
+        fundo = Cores::cor(Cores::Painel);
+        texto = Cores::cor(Cores::Barra);
+        fonte.setBold(true);
+    } else {
+        fundo = selecionada ? Cores::cor(Cores::AzulEscuro) : Cores::cor(Cores::Branco);
+        texto = selecionada ? Cores::cor(Cores::Branco) : Cores::cor(Cores::Barra);
+    }
+    if (coluna != ColunaJornada::Expansor || modelo->ehDia(indice))
+        p->fillRect(r, fundo);
+
+    const QString imagem = indice.data(TModeloGestaoJornada::PapelImagem).toString();
+    if (!imagem.isEmpty()) {
+        const bool fechado = imagem.endsWith(QLatin1String(":fechado"));
+        const QString nome = fechado ? imagem.section(QLatin1Char(':'), 0, 0) : imagem;
+        const bool claro = modelo->ehDia(indice) || selecionada;
+        const QPixmap px = TFrmIcones::instancia().ImagemLado(nome, 16, claro);
+        if (fechado)
+            p->setOpacity(0.45);
+        p->drawPixmap(QPoint(r.left() + (r.width() - 16) / 2, r.top() + (r.height() - 16) / 2), px);
+        p->setOpacity(1.0);
+    } else {
+        const QString t = indice.data(Qt::DisplayRole).toString();
+        if (!t.isEmpty()) {
+            const QVariant alinhamento = indice.data(Qt::TextAlignmentRole);
+            const int al =
+                alinhamento.isValid() ? alinhamento.toInt() : int(Qt::AlignLeft | Qt::AlignVCenter);
+            const QRect area = r.adjusted(3, 0, -4, -1);
+            p->setFont(fonte);
+            p->setPen(texto);
+            p->drawText(area, al, QFontMetrics(fonte).elidedText(t, Qt::ElideRight, area.width()));
+        }
+    }
+    if (coluna != ColunaJornada::Expansor) {
+        p->setPen(Cores::cor(Cores::LinhaGrade));
+        p->drawLine(r.right(), r.top(), r.right(), r.bottom());
+        p->drawLine(r.left(), r.bottom(), r.right(), r.bottom());
+    }
+    p->restore();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Screen
+
+const QVector<TFrmGridGestaoJornada::TInsercaoRapida>& TFrmGridGestaoJornada::InsercoesRapidas() {
+    static const QVector<TInsercaoRapida> t = {
+        {QStringLiteral("Início de Jornada"), {CodEvento::InicioJornada, CodEvento::Parado}},
+        {QStringLiteral("Intervalo Refeição"), {CodEvento::Refeicao}},
+        {QStringLiteral("Intervalo Descanso"), {CodEvento::Descanso}},
+        {QStringLiteral("Direção"), {CodEvento::Direcao}},
+        {QStringLiteral("Parado"), {CodEvento::Parado}},
+        {QStringLiteral("Parada em Espera"), {CodEvento::ParadaEspera}},
+        {QStringLiteral("Fim de Jornada"), {CodEvento::FimJornada, CodEvento::ForaJornada}},
+    };
+    return t;
+}
+
+void TFrmGridGestaoJornada::DefinirAcoes(TAcoesGestaoJornada a) {
+    acoes() = std::move(a);
+}
+const TAcoesGestaoJornada& TFrmGridGestaoJornada::Acoes() {
+    return acoes();
+}
+void TFrmGridGestaoJornada::DefinirGanchoExibir(GanchoExibir g) {
+    ganchoExibir() = std::move(g);
+}
+const TFrmGridGestaoJornada::GanchoExibir& TFrmGridGestaoJornada::GanchoExibirAtual() {
+    return ganchoExibir();
+}
+
+TFrmGridGestaoJornada::TFrmGridGestaoJornada(QWidget* dono) : QWidget(dono) {
+    setWindowTitle(QStringLiteral("Gestão de Jornada"));
+    setObjectName(QStringLiteral("TFrmGridGestaoJornada"));
+
+    fdqJornada = new DataSet(this);
+    fdqEventos = new DataSet(this);
+    fdqMovimento = new DataSet(this);
+
+    sSQLJornada =
+        QStringLiteral("SELECT JM.CD_MOTORISTA, FORMAT(C.Data, 'dd/MM/yyyy') AS INICIO, E.DS_EVENTO, "
+                       "ISNULL(JM.VL_FECHADO, 0) AS VL_FECHADO, C.Data AS DT_INICIO, "
+                       "CASE WHEN ISNULL(D.VL_CAFE, 0) > 0 THEN 1 ELSE 0 END AS DIARIA_C, "
+                       "CASE WHEN ISNULL(D.VL_ALMOCO, 0) > 0 THEN 1 ELSE 0 END AS DIARIA_A, "
+                       "CASE WHEN ISNULL(D.VL_JANTA, 0) > 0 THEN 1 ELSE 0 END AS DIARIA_J, "
+                       "CASE WHEN ISNULL(D.VL_PERNOITE, 0) > 0 THEN 1 ELSE 0 END AS DIARIA_P "
+                       "FROM dbo.GeraCalendarioData(:INI, :FIM) C "
+                       "LEFT JOIN JORNADA_MOTORISTA JM with (nolock) ON JM.CD_MOTORISTA = :CD_MOTORISTA AND "
+                       "JM.DT_JORNADA = C.Data "
+                       "LEFT JOIN CADASTRO_EVENTO E with (nolock) ON E.CD_EVENTO = JM.VL_STATUS "
+                       "LEFT JOIN DIARIA_MOTORISTA D with (nolock) ON D.DT_DIARIA = C.Data AND "
+                       "D.CD_MOTORISTA = :CD_MOTORISTA");
+    sSQLOriginal =
+        QStringLiteral(
+            "SELECT X.CD_JORNADA_POSICAO, X.CD_MOTORISTA, X.DS_MOTORISTA, X.CD_VEICULO, X.DS_PLACA, "
+            "X.CD_EVENTO, "
+            "X.DS_EVENTO, X.DT_INICIO, X.DT_FIM, FORMAT(X.DT_INICIO, 'dd/MM/yyyy') AS DATA, "
+            "FORMAT(X.DT_INICIO, 'HH:mm:ss') AS INICIO, FORMAT(X.DT_FIM, 'HH:mm:ss') AS FIM, "
+            "dbo.SegundosToHoraC(DATEDIFF(SECOND, X.DT_INICIO, X.DT_FIM)) AS TEMPO_RODANDO, "
+            "ROUND(X.VL_DISTANCIA, 3) AS DISTANCIA_KM, X.VL_DISTANCIA, X.DS_POSICAO_INI, X.VL_EDITADO, "
+            "X.VL_ORIGEM, "
+            "%1 AS ORIGEM_EVENTO, ISNULL(JM.VL_FECHADO, 0) AS VL_FECHADO "
+            "FROM (SELECT JP.CD_JORNADA_POSICAO, JP.CD_MOTORISTA, M.DS_NOME AS DS_MOTORISTA, JP.CD_VEICULO, "
+            "V.DS_PLACA, JP.CD_EVENTO, E.DS_EVENTO, JP.DT_INICIO, JP.VL_DISTANCIA, JP.DS_POSICAO_INI, "
+            "JP.VL_EDITADO, JP.VL_ORIGEM, "
+            "ISNULL(LEAD(JP.DT_INICIO) OVER (ORDER BY JP.DT_INICIO, JP.CD_JORNADA_POSICAO), "
+            "(SELECT TOP 1 N.DT_INICIO FROM JORNADA_POSICAO N with (nolock) "
+            "WHERE N.CD_MOTORISTA = JP.CD_MOTORISTA AND N.CD_CLIENTE = JP.CD_CLIENTE "
+            "AND (N.DT_INICIO > JP.DT_INICIO OR (N.DT_INICIO = JP.DT_INICIO "
+            "AND N.CD_JORNADA_POSICAO > JP.CD_JORNADA_POSICAO)) "
+            "ORDER BY N.DT_INICIO, N.CD_JORNADA_POSICAO)) AS DT_FIM "
+            "FROM JORNADA_POSICAO JP with (nolock) "
+            "LEFT JOIN CADASTRO_MOTORISTAS M with (nolock) ON M.CD_MOTORISTA = JP.CD_MOTORISTA "
+            "LEFT JOIN CADASTRO_VEICULOS V with (nolock) ON V.CD_VEICULO = JP.CD_VEICULO "
+            "LEFT JOIN CADASTRO_EVENTO E with (nolock) ON E.CD_EVENTO = JP.CD_EVENTO "
+            "Where 1=1) X "
+            "LEFT JOIN JORNADA_MOTORISTA JM with (nolock) ON JM.CD_MOTORISTA = X.CD_MOTORISTA "
+            "AND JM.DT_JORNADA = CAST(X.DT_INICIO AS DATE) "
+            "ORDER BY X.DT_INICIO, X.CD_JORNADA_POSICAO")
+            .arg(CaseRotuloOrigem(QStringLiteral("X.VL_ORIGEM")));
+
+    // Nothing is listed until a search.
+    fdqJornada->SetSQL(sSQLJornada + QStringLiteral(" Where 1=2"));
+    fdqEventos->SetSQL(sSQLOriginal);
+
+    montarTela();
+    montarMenus();
+
+    const QDate hoje = QDate::currentDate();
+    dtpIni->setDateTime(QDateTime(hoje, QTime(0, 0, 0)));
+    dtpFim->setDateTime(QDateTime(hoje, QTime(23, 59, 59)));
+    carregarJornadasPadrao();
+    AjustarLarguraGradeDias();
+}
+
+TFrmGridGestaoJornada::~TFrmGridGestaoJornada() {
+    // The views go before the data sets their models read.
+    delete GGrid;
+    GGrid = nullptr;
+    delete cxGridMovimento;
+    cxGridMovimento = nullptr;
+}
+
+void TFrmGridGestaoJornada::montarTela() {
+    auto* raiz = new QVBoxLayout(this);
+    raiz->setContentsMargins(4, 4, 4, 4);
+    raiz->setSpacing(4);
+
+    auto* barra = new QWidget(this);
+    barra->setProperty(Estilo::Propriedade, Estilo::PapelPainel);
+    auto* lb = new QHBoxLayout(barra);
+    lb->setContentsMargins(6, 4, 6, 4);
+    const auto novoDtp = [&](const QString& rotulo) {
+        lb->addWidget(new QLabel(rotulo, barra));
+        auto* d = new QDateTimeEdit(barra);
+        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+        d->setCalendarPopup(true);
+        lb->addWidget(d);
+        return d;
+    };
+    dtpIni = novoDtp(QStringLiteral("Data Inicial"));
+    dtpFim = novoDtp(QStringLiteral("Data Final"));
+
+    btnFiltroRapido = new QToolButton(barra);
+    btnFiltroRapido->setIcon(TFrmIcones::instancia().Icone(QStringLiteral("calendar")));
+    btnFiltroRapido->setToolTip(QStringLiteral("Filtro rápido"));
+    ppmFiltroRapido = new QMenu(btnFiltroRapido);
+    mnuHoje = ppmFiltroRapido->addAction(QStringLiteral("Hoje"));
+    mnuOntem = ppmFiltroRapido->addAction(QStringLiteral("Ontem"));
+    mnuMesAtual = ppmFiltroRapido->addAction(QStringLiteral("Mês atual"));
+    mnuUltimoMes = ppmFiltroRapido->addAction(QStringLiteral("Último mês"));
+    connect(ppmFiltroRapido, &QMenu::triggered, this, &TFrmGridGestaoJornada::AplicarFiltroRapido);
+    connect(btnFiltroRapido, &QToolButton::clicked, this, [this] {
+        ppmFiltroRapido->popup(btnFiltroRapido->mapToGlobal(QPoint(0, btnFiltroRapido->height())));
+    });
+    lb->addWidget(btnFiltroRapido);
+
+    lb->addWidget(new QLabel(QStringLiteral("Motorista"), barra));
+    edtMotorista = new QLineEdit(barra);
+    edtMotorista->setMinimumWidth(260);
+    DefinirTagEdit(edtMotorista, 0);
+    edtMotorista->installEventFilter(this);
+    lb->addWidget(edtMotorista);
+
+    const auto novoBotao = [&](const QString& texto, const QString& icone) {
+        auto* b = new QToolButton(barra);
+        b->setText(texto);
+        b->setIcon(TFrmIcones::instancia().Icone(icone));
+        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        lb->addWidget(b);
+        return b;
+    };
+    btnBuscar = novoBotao(QStringLiteral("Buscar"), QStringLiteral("search"));
+    btnBuscarPos = novoBotao(QStringLiteral("Posições"), QStringLiteral("map-pin"));
+    btnBuscarMsg = novoBotao(QStringLiteral("Mensagens"), QStringLiteral("message"));
+    btnBuscarTodos = novoBotao(QStringLiteral("Todos"), QStringLiteral("list-details"));
+    connect(btnBuscar, &QToolButton::clicked, this, &TFrmGridGestaoJornada::btnBuscarClick);
+    connect(btnBuscarPos, &QToolButton::clicked, this, &TFrmGridGestaoJornada::btnBuscarPosClick);
+    connect(btnBuscarMsg, &QToolButton::clicked, this, &TFrmGridGestaoJornada::btnBuscarMsgClick);
+    connect(btnBuscarTodos, &QToolButton::clicked, this, &TFrmGridGestaoJornada::btnBuscarTodosClick);
+
+    chkExcusao = new QCheckBox(QStringLiteral("Listar Exclusões"), barra);
+    chkExcusao->setVisible(false);
+    lb->addWidget(chkExcusao);
+    lb->addStretch(1);
+    raiz->addWidget(barra);
+
+    auto* corpo = new QHBoxLayout;
+    corpo->setSpacing(4);
+    raiz->addLayout(corpo, 1);
+
+    modeloJornada = new TModeloGestaoJornada(fdqJornada, fdqEventos, this);
+    GGrid = new QTreeView(this);
+    GGrid->setObjectName(QStringLiteral("GGrid"));
+    GGrid->setModel(modeloJornada);
+    GGrid->setItemDelegate(new TDelegadoGestaoJornada(GGrid));
+    GGrid->setIndentation(14);
+    GGrid->setRootIsDecorated(true);
+    GGrid->setUniformRowHeights(true);
+    GGrid->setExpandsOnDoubleClick(false);
+    GGrid->setSortingEnabled(false);
+    GGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    GGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    GGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    GGrid->setAllColumnsShowFocus(true);
+    GGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+    GGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    GGrid->header()->setStretchLastSection(false);
+    GGrid->header()->setSectionsMovable(false);
+    for (int c = 0; c < ColunaJornada::Total; ++c) {
+        GGrid->header()->setSectionResizeMode(c, c == ColunaJornada::Expansor || c == ColunaJornada::Status
+                                                     ? QHeaderView::Fixed
+                                                     : QHeaderView::Interactive);
+        GGrid->header()->resizeSection(c, LarguraColuna(c));
+    }
+    connect(GGrid->header(), &QHeaderView::sectionResized, this, [this] { AjustarLarguraGradeDias(); });
+    connect(GGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& atual) { aoMudarAtual(atual); });
+    connect(GGrid, &QTreeView::doubleClicked, this, &TFrmGridGestaoJornada::GGridDblClick);
+    connect(GGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        if (ppmEdicaoPopup())
+            ppmEdicao->popup(GGrid->viewport()->mapToGlobal(pos));
+    });
+    corpo->addWidget(GGrid);
+
+    cxGridMovimento = new TGrade(this);
+    cxGridMovimento->setObjectName(QStringLiteral("cxGridMovimento"));
+    modeloMovimento = new DataSetModel(fdqMovimento, this);
+    configurarGradeMovimento();
+    cxGridMovimento->setModelo(modeloMovimento);
+    cxGridMovimento->setLinhaFiltroVisivel(false);
+    cxGridMovimento->setRodapeVisivel(false);
+    cxGridMovimento->tabela()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(cxGridMovimento->tabela(), &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        if (ppmEventosPopup())
+            ppmEventos->popup(cxGridMovimento->tabela()->viewport()->mapToGlobal(pos));
+    });
+    cxGridMovimento->setPintorCelula([this](int linha, int, TEstiloCelula& e) {
+        const QColor cor = CorLinhaMovimento(linha, e.selecionada);
+        if (cor.isValid()) {
+            e.fundo = cor;
+            if (e.selecionada)
+                e.texto = Qt::black;
+        }
+    });
+    // Columns follow each opening of the data set.
+    connect(fdqMovimento, &DataSet::recarregado, this, [this] { configurarGradeMovimento(); });
+    corpo->addWidget(cxGridMovimento, 1);
+}
+
+void TFrmGridGestaoJornada::configurarGradeMovimento() {
+    static const struct {
+        const char* campo;
+        const char* titulo;
+    } visiveis[] = {{"DS_PLACA", "Placa"},     {"DT_HORA_POS", "Dt. Hora"}, {"DS_IGNICAO", "Ignição"},
+                    {"VL_VELOCIDADE", "Vel."}, {"DS_MENSAGEM", "Mensagem"}, {"NR_MACRO", "Nº Macro"},
+                    {"DsLocal", "Local"},      {"DS_POSICAO", "Posição"},   {"DS_EVENTO", "Evento"}};
+    for (const auto& v : visiveis)
+        fdqMovimento->DefinirCampo(QLatin1String(v.campo)).Rotulo(QString::fromUtf8(v.titulo));
+    if (!cxGridMovimento || !cxGridMovimento->modelo())
+        return;
+    cxGridMovimento->setOrdenacaoHabilitada(true);
+    for (int c = 0; c < cxGridMovimento->colunas(); ++c) {
+        const QString campo = cxGridMovimento->campo(c);
+        bool visivel = false;
+        for (const auto& v : visiveis)
+            if (campo.compare(QLatin1String(v.campo), Qt::CaseInsensitive) == 0)
+                visivel = true;
+        cxGridMovimento->setVisivel(c, visivel);
+        cxGridMovimento->setOrdenavel(c, campo.compare(QLatin1String("DS_EVENTO"), Qt::CaseInsensitive) == 0);
+        cxGridMovimento->setFiltravel(c, false);
+        if (campo.compare(QLatin1String("DT_HORA_POS"), Qt::CaseInsensitive) == 0) {
+            cxGridMovimento->setFormato(c, QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+            cxGridMovimento->setLargura(c, 130);
+        } else if (campo.compare(QLatin1String("DS_POSICAO"), Qt::CaseInsensitive) == 0 ||
+                   campo.compare(QLatin1String("DS_MENSAGEM"), Qt::CaseInsensitive) == 0) {
+            cxGridMovimento->setLargura(c, 220);
+        }
+    }
+}
+
+void TFrmGridGestaoJornada::montarMenus() {
+    const auto& ic = TFrmIcones::instancia();
+    ppmEdicao = new QMenu(this);
+    mnuInserirEvento =
+        ppmEdicao->addAction(ic.Icone(QStringLiteral("plus")), QStringLiteral("Inserir evento"));
+    mnuCorrigirEvento =
+        ppmEdicao->addAction(ic.Icone(QStringLiteral("edit")), QStringLiteral("Corrigir evento"));
+    mnuExcluirEvento =
+        ppmEdicao->addAction(ic.Icone(QStringLiteral("trash")), QStringLiteral("Excluir evento"));
+    mnuRestaurarEvento =
+        ppmEdicao->addAction(ic.Icone(QStringLiteral("arrow-back-up")), QStringLiteral("Restaurar evento"));
+    mnuHistorico =
+        ppmEdicao->addAction(ic.Icone(QStringLiteral("history")), QStringLiteral("Histórico de alterações"));
+    ppmEdicao->addSeparator();
+    mnuExcluirEventosDia = ppmEdicao->addAction(ic.Icone(QStringLiteral("calendar-x")),
+                                                QStringLiteral("Excluir eventos do dia"));
+    mnuExcluirEventosPeriodo =
+        ppmEdicao->addAction(ic.Icone(QStringLiteral("calendar-x")), QStringLiteral("Excluir entos período"));
+    ppmEdicao->addSeparator();
+    ppmJornadaPadrao = new QMenu(QStringLiteral("Inserir Jornada Padrão"), ppmEdicao);
+    ppmJornadaPadrao->setIcon(ic.Icone(QStringLiteral("calendar-plus")));
+    mnuJornadaPadrao = ppmEdicao->addMenu(ppmJornadaPadrao);
+    mnuJornadaPadraoMassa = ppmEdicao->addAction(ic.Icone(QStringLiteral("calendar-plus")),
+                                                 QStringLiteral("Inserir Jornada Padrão em massa"));
+    mnuReprocessaDia =
+        ppmEdicao->addAction(ic.Icone(QStringLiteral("refresh")), QStringLiteral("Reprocessa jornada dia"));
+    ppmEdicao->addSeparator();
+    mnuLocalizarPosicao =
+        ppmEdicao->addAction(ic.Icone(QStringLiteral("map-pin-search")), QStringLiteral("Localizar posição"));
+    mnuOcultarEventos =
+        ppmEdicao->addAction(ic.Icone(QStringLiteral("eye-off")), QStringLiteral("Ocultar Eventos"));
+    mnuOcultarEventos->setCheckable(true);
+
+    connect(mnuInserirEvento, &QAction::triggered, this, &TFrmGridGestaoJornada::mnuInserirEventoClick);
+    connect(mnuCorrigirEvento, &QAction::triggered, this, &TFrmGridGestaoJornada::mnuCorrigirEventoClick);
+    connect(mnuExcluirEvento, &QAction::triggered, this, &TFrmGridGestaoJornada::mnuExcluirEventoClick);
+    connect(mnuRestaurarEvento, &QAction::triggered, this, &TFrmGridGestaoJornada::mnuRestaurarEventoClick);
+    connect(mnuHistorico, &QAction::triggered, this, &TFrmGridGestaoJornada::mnuHistoricoClick);
+    connect(mnuExcluirEventosDia, &QAction::triggered, this,
+            &TFrmGridGestaoJornada::mnuExcluirEventosDiaClick);
+    connect(mnuExcluirEventosPeriodo, &QAction::triggered, this,
+            &TFrmGridGestaoJornada::mnuExcluirEventosPeriodoClick);
+    connect(mnuJornadaPadraoMassa, &QAction::triggered, this,
+            &TFrmGridGestaoJornada::mnuJornadaPadraoMassaClick);
+    connect(mnuReprocessaDia, &QAction::triggered, this, &TFrmGridGestaoJornada::mnuReprocessaDiaClick);
+    connect(mnuLocalizarPosicao, &QAction::triggered, this, &TFrmGridGestaoJornada::mnuLocalizarPosicaoClick);
+    connect(mnuOcultarEventos, &QAction::triggered, this, &TFrmGridGestaoJornada::mnuOcultarEventosClick);
+
+    ppmEventos = new QMenu(this);
+    ppmInserirPosicao = new QMenu(QStringLiteral("Inserir evento"), ppmEventos);
+    ppmInserirPosicao->setIcon(ic.Icone(QStringLiteral("plus")));
+    mnuInserirPosicao = ppmEventos->addMenu(ppmInserirPosicao);
+    const auto& entradas = InsercoesRapidas();
+    for (int i = 0; i < entradas.size(); ++i) {
+        QAction* a = ppmInserirPosicao->addAction(entradas[i].legenda);
+        connect(a, &QAction::triggered, this, [this, i] { InsercaoRapidaClick(i); });
+    }
+    mnuJornadaCompleta = ppmEventos->addAction(ic.Icone(QStringLiteral("route")),
+                                               QStringLiteral("Jornada completa com início aqui"));
+    connect(mnuJornadaCompleta, &QAction::triggered, this, &TFrmGridGestaoJornada::mnuJornadaCompletaClick);
+}
+
+void TFrmGridGestaoJornada::carregarJornadasPadrao() {
+    ppmJornadaPadrao->clear();
+    m_jornadasPadrao = 0;
+    if (TdConexao::instancia() && TdConexao::instancia()->Conectado()) {
+        try {
+            banco::Consulta q(sessao().Banco());
+            q.preparar(
+                QStringLiteral("SELECT CD_PADRAO, DS_PADRAO FROM CADASTRO_JORNADA_PADRAO with (nolock) "
+                               "WHERE CD_CLIENTE = :CD_CLIENTE AND VL_ATIVO = 1 ORDER BY DS_PADRAO"));
+            q.definir(QStringLiteral("CD_CLIENTE"), clienteSessao());
+            if (q.executar())
+                while (q.proximo()) {
+                    const int cd = q.valor(0).toInt();
+                    QAction* a = ppmJornadaPadrao->addAction(q.valor(1).toString());
+                    a->setData(cd);
+                    connect(a, &QAction::triggered, this, [this, cd] { mnuJornadaPadraoItemClick(cd); });
+                    ++m_jornadasPadrao;
+                }
+        } catch (const banco::ErroBanco&) {
+            // Without a session the menu stays empty.
+        }
+    }
+    mnuJornadaPadrao->setEnabled(m_jornadasPadrao > 0);
+    mnuJornadaPadraoMassa->setEnabled(m_jornadasPadrao > 0);
+}
+
+int TFrmGridGestaoJornada::motorista() const {
+    return TagEdit(edtMotorista);
+}
+QString TFrmGridGestaoJornada::nomeMotorista() const {
+    return edtMotorista->text();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Statements
+
+QVariantMap TFrmGridGestaoJornada::ParametrosBusca() const {
+    return {{QStringLiteral("INI"), dtpIni->dateTime().toString(FormatoBusca)},
+            {QStringLiteral("FIM"), dtpFim->dateTime().toString(FormatoBusca)},
+            {QStringLiteral("CD_MOTORISTA"), motorista()},
+            {QStringLiteral("CD_CLIENTE"), clienteSessao()}};
+}
+
+QString TFrmGridGestaoJornada::ComandoJornada() const {
+    return sSQLJornada + QStringLiteral(" Where 1=1 ORDER BY C.Data");
+}
+
+QString TFrmGridGestaoJornada::ComandoEventos() const {
+    const QString estados =
+        chkExcusao->isChecked() ? QStringLiteral("0, 1, 2, 3, 4") : QStringLiteral("0, 1, 2, 4");
+    const QString filtro =
+        QStringLiteral(" and JP.DT_INICIO between :INI and :FIM and JP.CD_CLIENTE = :CD_CLIENTE "
+                       "and JP.VL_EDITADO in (%1) and JP.CD_MOTORISTA = :CD_MOTORISTA")
+            .arg(estados);
+    QString sql = sSQLOriginal;
+    const int i = sql.indexOf(MarcadorFiltro);
+    if (i >= 0)
+        sql.insert(i + MarcadorFiltro.size(), filtro);
+    return sql;
+}
+
+QString TFrmGridGestaoJornada::ComandoMovimento(TipoMovimento tipo) const {
+    const QString juncoes = QStringLiteral(
+        "INNER JOIN ENGATE_HISTORICO E with (nolock) ON E.CD_VEICULO = P.CD_VEICULO "
+        "AND P.DT_HORA_POS >= E.DT_ENGATE AND (E.DT_DESENGATE IS NULL OR P.DT_HORA_POS <= E.DT_DESENGATE) "
+        "LEFT JOIN CADASTRO_VEICULOS V with (nolock) ON V.CD_VEICULO = P.CD_VEICULO "
+        "LEFT JOIN CADASTRO_MOTORISTAS M with (nolock) ON M.CD_MOTORISTA = E.CD_MOTORISTA "
+        "LEFT JOIN CADASTRO_TECNOLOGIAS T with (nolock) ON T.CD_TECNOLOGIA = V.CD_ID_TECNOLOGIA "
+        "WHERE P.DT_HORA_POS between :INI and :FIM and P.CD_CLIENTE = :CD_CLIENTE "
+        "and E.CD_MOTORISTA = :CD_MOTORISTA");
+    const QString posicoes =
+        QStringLiteral("SELECT V.DS_PLACA, P.DT_HORA_POS, P.DS_IGNICAO, P.VL_VELOCIDADE, '' AS DS_MENSAGEM, "
+                       "NULL AS NR_MACRO, 'Posição' AS DsLocal, P.DS_POSICAO, '' AS DS_EVENTO, "
+                       "P.DT_HORA_RECEBIMENTO, P.VL_LATITUDE, P.VL_LONGITUDE, P.CD_VEICULO, T.DS_TECNOLOGIA, "
+                       "M.DS_NOME, -1 AS CD_EVENTO "
+                       "FROM VW_TB_POSICAO P with (nolock) ") +
+        juncoes;
+    const QString mensagens =
+        QStringLiteral(
+            "SELECT V.DS_PLACA, P.DT_HORA_POS, P.DS_IGNICAO, P.VL_VELOCIDADE, P.DS_MENSAGEM, "
+            "P.NR_MACRO, 'Mensagem' AS DsLocal, P.DS_POSICAO, "
+            "(SELECT EM.DS_EVENTO FROM dbo.EventoMsgMacro(P.CD_MSG) EM) AS DS_EVENTO, "
+            "P.DT_HORA_RECEBIMENTO, P.VL_LATITUDE, P.VL_LONGITUDE, P.CD_VEICULO, T.DS_TECNOLOGIA, "
+            "M.DS_NOME, ISNULL(P.CD_EVENTO, (SELECT EM.CD_EVENTO FROM dbo.EventoMsgMacro(P.CD_MSG) EM)) "
+            "AS CD_EVENTO "
+            "FROM VW_TB_MENSAGEM P with (nolock) ") +
+        juncoes;
+    switch (tipo) {
+    case TipoMovimento::Posicoes:
+        return posicoes + QStringLiteral(" ORDER BY P.DT_HORA_POS");
+    case TipoMovimento::Mensagens:
+        return mensagens + QStringLiteral(" ORDER BY P.DT_HORA_POS");
+    case TipoMovimento::Todos:
+    default:
+        return posicoes + QStringLiteral(" UNION ALL ") + mensagens + QStringLiteral(" ORDER BY DT_HORA_POS");
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Searches
+
+bool TFrmGridGestaoJornada::abrirDias(const QVariantMap& parametros) {
+    fdqJornada->Close();
+    fdqJornada->SetSQL(ComandoJornada());
+    fdqJornada->LimparParametros();
+    for (auto it = parametros.cbegin(); it != parametros.cend(); ++it)
+        if (it.key() != QLatin1String("CD_CLIENTE"))
+            fdqJornada->SetParametro(it.key(), it.value());
+    return fdqJornada->Open();
+}
+
+void TFrmGridGestaoJornada::btnBuscarClick() {
+    if (motorista() == 0) {
+        TDialogos::DlgAlerta(QStringLiteral("Obrigatório informar um motorista!"));
+        edtMotorista->setFocus();
+        return;
+    }
+    const QString diaAntes =
+        fdqJornada->Active() && LinhaDiaAtual() >= 0
+            ? fdqJornada->Valor(LinhaDiaAtual(), fdqJornada->IndiceCampo(QStringLiteral("INICIO"))).toString()
+            : QString();
+    QString erro;
+    {
+        CursorEspera espera;
+        const QVariantMap p = ParametrosBusca();
+        fdqEventos->Close();
+        fdqEventos->SetSQL(ComandoEventos());
+        fdqEventos->LimparParametros();
+        for (auto it = p.cbegin(); it != p.cend(); ++it)
+            fdqEventos->SetParametro(it.key(), it.value());
+        if (!abrirDias(p))
+            erro = fdqJornada->UltimoErro();
+        else if (!fdqEventos->Open())
+            erro = fdqEventos->UltimoErro();
+        modeloJornada->recarregar();
+    }
+    if (!erro.isEmpty()) {
+        TDialogos::DlgErro(erro);
+        return;
+    }
+    aplicarOcultarEventos();
+    int dia = 0;
+    if (!diaAntes.isEmpty() && fdqJornada->Locate(QStringLiteral("INICIO"), diaAntes))
+        dia = fdqJornada->RecNo();
+    if (modeloJornada->dias() > 0)
+        FocarDia(dia);
+    AjustarLarguraGradeDias();
+}
+
+void TFrmGridGestaoJornada::buscarMovimento(TipoMovimento tipo) {
+    QString erro;
+    {
+        CursorEspera espera;
+        const QVariantMap p = ParametrosBusca();
+        fdqMovimento->Close();
+        fdqMovimento->SetSQL(ComandoMovimento(tipo));
+        fdqMovimento->LimparParametros();
+        for (auto it = p.cbegin(); it != p.cend(); ++it)
+            fdqMovimento->SetParametro(it.key(), it.value());
+        if (!fdqMovimento->Open())
+            erro = fdqMovimento->UltimoErro();
+    }
+    if (!erro.isEmpty())
+        TDialogos::DlgErro(erro);
+}
+
+void TFrmGridGestaoJornada::btnBuscarPosClick() {
+    buscarMovimento(TipoMovimento::Posicoes);
+}
+void TFrmGridGestaoJornada::btnBuscarMsgClick() {
+    buscarMovimento(TipoMovimento::Mensagens);
+}
+void TFrmGridGestaoJornada::btnBuscarTodosClick() {
+    buscarMovimento(TipoMovimento::Todos);
+}
+
+void TFrmGridGestaoJornada::aplicarOcultarEventos() {
+    if (mnuOcultarEventos->isChecked())
+        GGrid->collapseAll();
+    else
+        GGrid->expandAll();
+}
+
+void TFrmGridGestaoJornada::reabrirDias() {
+    const int linha = LinhaDiaAtual();
+    const QString dia =
+        linha >= 0 ? fdqJornada->Valor(linha, fdqJornada->IndiceCampo(QStringLiteral("INICIO"))).toString()
+                   : QString();
+    QString erro;
+    {
+        CursorEspera espera;
+        if (!abrirDias(ParametrosBusca()))
+            erro = fdqJornada->UltimoErro();
+        modeloJornada->recarregar();
+    }
+    if (!erro.isEmpty()) {
+        TDialogos::DlgErro(erro);
+        return;
+    }
+    aplicarOcultarEventos();
+    if (!dia.isEmpty() && fdqJornada->Locate(QStringLiteral("INICIO"), dia))
+        FocarDia(fdqJornada->RecNo());
+}
+
+void TFrmGridGestaoJornada::AplicarFiltroRapido(QAction* item) {
+    const QDate hoje = QDate::currentDate();
+    QDate ini, fim;
+    if (item == mnuHoje) {
+        ini = fim = hoje;
+    } else if (item == mnuOntem) {
+        ini = fim = QDateTime::currentDateTime().addSecs(-24 * 3600).date();
+    } else if (item == mnuMesAtual) {
+        ini = QDate(hoje.year(), hoje.month(), 1);
+        fim = ini.addMonths(1).addDays(-1);
+    } else if (item == mnuUltimoMes) {
+        ini = QDate(hoje.year(), hoje.month(), 1).addMonths(-1);
+        fim = ini.addMonths(1).addDays(-1);
+    } else {
+        return;
+    }
+    dtpIni->setDateTime(QDateTime(ini, QTime(0, 0, 0)));
+    dtpFim->setDateTime(QDateTime(fim, QTime(23, 59, 59)));
+}
+
+void TFrmGridGestaoJornada::edtMotoristaPesquisar(int tecla) {
+    TFPadraoPesquisaIndividual::PesquisarGenerico(
+        QStringLiteral(
+            "SELECT CD_MOTORISTA AS [Código], DS_NOME AS CAMPO1 FROM CADASTRO_MOTORISTAS with (nolock)"),
+        edtMotorista, QStringLiteral(" VL_ATIVO = 1 and CD_CLIENTE = %1").arg(clienteSessao()), tecla,
+        QStringLiteral("DS_NOME"));
+}
+
+bool TFrmGridGestaoJornada::eventFilter(QObject* o, QEvent* e) {
+    if (o == edtMotorista && edtMotorista->isEnabled()) {
+        if (e->type() == QEvent::KeyRelease) {
+            const int tecla = static_cast<QKeyEvent*>(e)->key();
+            if (tecla != Qt::Key_Return && tecla != Qt::Key_Enter && tecla != Qt::Key_Tab &&
+                tecla != Qt::Key_Backtab)
+                edtMotoristaPesquisar(tecla);
+        } else if (e->type() == QEvent::MouseButtonRelease) {
+            edtMotoristaPesquisar(0);
+        }
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Day grid: focus, widths
+
+int TFrmGridGestaoJornada::LinhaDiaAtual() const {
+    const QModelIndex i = GGrid ? GGrid->currentIndex() : QModelIndex();
+    const int linha = modeloJornada->linhaDia(i);
+    if (linha >= 0 && linha < fdqJornada->RecordCount())
+        return linha;
+    return fdqJornada->Active() ? fdqJornada->RecNo() : -1;
+}
+
+QDate TFrmGridGestaoJornada::DiaAtual() const {
+    const int linha = LinhaDiaAtual();
+    if (linha < 0)
+        return {};
+    return ParaData(fdqJornada->Valor(linha, fdqJornada->IndiceCampo(QStringLiteral("DT_INICIO"))));
+}
+
+bool TFrmGridGestaoJornada::DiaAtualFechado() const {
+    const int linha = LinhaDiaAtual();
+    return linha >= 0 &&
+           fdqJornada->Valor(linha, fdqJornada->IndiceCampo(QStringLiteral("VL_FECHADO"))).toInt() == 1;
+}
+
+void TFrmGridGestaoJornada::FocarDia(int dia, int evento) {
+    const QModelIndex i =
+        evento >= 0 ? modeloJornada->indiceEvento(dia, evento) : modeloJornada->indiceDia(dia);
+    if (!i.isValid())
+        return;
+    GGrid->setCurrentIndex(i);
+    GGrid->scrollTo(i);
+}
+
+void TFrmGridGestaoJornada::aoMudarAtual(const QModelIndex& atual) {
+    const int dia = modeloJornada->linhaDia(atual);
+    if (dia >= 0)
+        fdqJornada->SetRecNo(dia);
+    const int ev = modeloJornada->linhaEvento(atual);
+    if (ev < 0)
+        return; // a day row keeps the last focused event
+    fdqEventos->SetRecNo(ev);
+    const auto valor = [&](const char* campo) { return fdqEventos->Valor(QLatin1String(campo)); };
+    Selecionado.CD_JORNADA_POSICAO = valor("CD_JORNADA_POSICAO").toLongLong();
+    Selecionado.CD_EVENTO = valor("CD_EVENTO").toInt();
+    Selecionado.CD_VEICULO = valor("CD_VEICULO").toInt();
+    Selecionado.DS_PLACA = valor("DS_PLACA").toString();
+    Selecionado.DS_EVENTO = valor("DS_EVENTO").toString();
+    Selecionado.DT_INICIO = ParaDataHora(valor("DT_INICIO"));
+    Selecionado.VL_EDITADO = valor("VL_EDITADO").toInt();
+}
+
+int TFrmGridGestaoJornada::LarguraGradeDias() const {
+    int soma = 0;
+    for (int c = 0; c < ColunaJornada::Total; ++c)
+        if (!GGrid->header()->isSectionHidden(c))
+            soma += GGrid->header()->sectionSize(c);
+    return soma + 20;
+}
+
+void TFrmGridGestaoJornada::AjustarLarguraGradeDias() {
+    if (GGrid)
+        GGrid->setFixedWidth(LarguraGradeDias());
+}
+
+int TFrmGridGestaoJornada::LarguraParaDono(const QObject* dono, int larguraMonitor) {
+    if (!dono || !dono->inherits("TFrmGridMotoristas"))
+        return 0;
+    return larguraMonitor > 1399 ? 1700 : 1345;
+}
+
+void TFrmGridGestaoJornada::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    AjustarLarguraGradeDias();
+}
+
+void TFrmGridGestaoJornada::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    AjustarLarguraGradeDias();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Day grid: double-click on Status and per-diems
+
+void TFrmGridGestaoJornada::GGridDblClick(const QModelIndex& indice) {
+    if (!modeloJornada->ehDia(indice))
+        return;
+    const int dia = indice.row();
+    if (indice.column() == ColunaJornada::Status)
+        alternarStatus(dia);
+    else if (IndiceDiaria(indice.column()) >= 0)
+        alternarDiaria(dia, indice.column());
+}
+
+void TFrmGridGestaoJornada::alternarStatus(int dia) {
+    const bool fechado =
+        fdqJornada->Valor(dia, fdqJornada->IndiceCampo(QStringLiteral("VL_FECHADO"))).toInt() == 1;
+    const int novo = fechado ? 0 : 1;
+    const QString palavra = fechado ? QStringLiteral("aberta") : QStringLiteral("fechada");
+    const QDate data = ParaData(fdqJornada->Valor(dia, fdqJornada->IndiceCampo(QStringLiteral("DT_INICIO"))));
+    const QString texto =
+        fdqJornada->Valor(dia, fdqJornada->IndiceCampo(QStringLiteral("INICIO"))).toString();
+    fdqJornada->SetRecNo(dia);
+    try {
+        TdConexao& s = sessao();
+        Executar(s.Banco(),
+                 QStringLiteral("UPDATE JORNADA_MOTORISTA SET VL_FECHADO = %1 WHERE CD_MOTORISTA = %2 "
+                                "AND DT_JORNADA = %3")
+                     .arg(novo)
+                     .arg(motorista())
+                     .arg(DataSQL(data)));
+        s.GravaAuditoria(s.GetClienteID(), s.GetLoginID(), TelaAuditoriaStatus,
+                         QStringLiteral("Marcou jornada do dia ") + texto + QStringLiteral(" como ") +
+                             palavra + QStringLiteral(" para o motorista ") + nomeMotorista());
+    } catch (const banco::ErroBanco& e) {
+        MostrarErroGravar(e.texto);
+    }
+    reabrirDias();
+}
+
+void TFrmGridGestaoJornada::alternarDiaria(int dia, int coluna) {
+    const auto valor = [&](const QString& campo) {
+        return fdqJornada->Valor(dia, fdqJornada->IndiceCampo(campo));
+    };
+    if (valor(QStringLiteral("VL_FECHADO")).toInt() == 1)
+        return;
+    bool presentes[4];
+    for (int i = 0; i < 4; ++i)
+        presentes[i] = valor(QLatin1String(CamposDiaria[i])).toInt() == 1;
+    const int clicada = IndiceDiaria(coluna);
+    presentes[clicada] = !presentes[clicada];
+    const QDate data = ParaData(valor(QStringLiteral("DT_INICIO")));
+    fdqJornada->SetRecNo(dia);
+    static const char* const ValoresSindicato[] = {"VL_DIARIA_CAFE_VALOR", "VL_DIARIA_ALMOCO_VALOR",
+                                                   "VL_DIARIA_JANTA_VALOR", "VL_DIARIA_PERNOITE_VALOR"};
+    QStringList montantes;
+    for (int i = 0; i < 4; ++i)
+        montantes << (presentes[i]
+                          ? QStringLiteral(
+                                "ISNULL((SELECT S.%1 FROM CADASTRO_SINDICATO S with (nolock) "
+                                "WHERE S.CD_SINDICATO = (SELECT M.CD_SINDICATO FROM "
+                                "CADASTRO_MOTORISTAS M with (nolock) WHERE M.CD_MOTORISTA = %2)), 0)")
+                                .arg(QLatin1String(ValoresSindicato[i]))
+                                .arg(motorista())
+                          : QStringLiteral("0"));
+    try {
+        banco::BancoDados& b = sessao().Banco();
+        banco::Transacao t(b);
+        Executar(b, QStringLiteral("DELETE FROM DIARIA_MOTORISTA WHERE CD_MOTORISTA = %1 AND DT_DIARIA = %2")
+                        .arg(motorista())
+                        .arg(DataSQL(data)));
+        Executar(b,
+                 QStringLiteral("INSERT INTO DIARIA_MOTORISTA (CD_MOTORISTA, DT_DIARIA, VL_CAFE, VL_ALMOCO, "
+                                "VL_JANTA, VL_PERNOITE) VALUES (%1, %2, %3)")
+                     .arg(motorista())
+                     .arg(DataSQL(data))
+                     .arg(montantes.join(QStringLiteral(", "))));
+        if (!t.confirmar())
+            throw banco::ErroBanco(t.erro());
+    } catch (const banco::ErroBanco& e) {
+        MostrarErroGravar(e.texto);
+    }
+    reabrirDias();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Day pop-up menu
+
+bool TFrmGridGestaoJornada::ppmEdicaoPopup() {
+    if (!fdqJornada->Active() || fdqJornada->RecordCount() == 0)
+        return false;
+    const bool fechado = DiaAtualFechado();
+    const bool evento = ExisteEventoSelecionado();
+    mnuInserirEvento->setVisible(!fechado);
+    mnuCorrigirEvento->setVisible(!fechado && evento);
+    mnuExcluirEvento->setVisible(!fechado && evento);
+    mnuRestaurarEvento->setVisible(!fechado && evento);
+    mnuRestaurarEvento->setEnabled(Selecionado.VL_EDITADO != EstadoEvento::Original);
+    mnuExcluirEventosPeriodo->setVisible(!fechado && evento);
+    mnuJornadaPadrao->setVisible(!fechado);
+    mnuJornadaPadraoMassa->setVisible(!fechado);
+    mnuJornadaPadrao->setEnabled(m_jornadasPadrao > 0);
+    mnuJornadaPadraoMassa->setEnabled(m_jornadasPadrao > 0);
+    mnuLocalizarPosicao->setEnabled(cxGridMovimento->linhaAtual() >= 0);
+    mnuHistorico->setVisible(evento);
+    const QString dia = DiaAtual().toString(FormatoDia);
+    ppmJornadaPadrao->setTitle(QStringLiteral("Inserir Jornada Padrão ") + dia);
+    mnuReprocessaDia->setText(QStringLiteral("Reprocessa jornada dia ") + dia);
+    return true;
+}
+
+void TFrmGridGestaoJornada::abrirEdicao(tpModo modo) {
+    if (!ExisteEventoSelecionado())
+        return;
+    const auto& a = Acoes();
+    const auto abrir = a.edicaoEvento ? a.edicaoEvento : AbreEdicaoEvento;
+    const bool ok = abrir(int(Selecionado.CD_JORNADA_POSICAO), Selecionado.VL_EDITADO, modo, nomeMotorista(),
+                          Selecionado.DS_PLACA, Selecionado.DS_EVENTO, motorista(), Selecionado.CD_VEICULO,
+                          Selecionado.CD_EVENTO, Selecionado.DT_INICIO, false);
+    if (ok)
+        btnBuscarClick();
+}
+
+void TFrmGridGestaoJornada::mnuInserirEventoClick() {
+    if (LinhaDiaAtual() < 0 || DiaAtualFechado())
+        return;
+    int cdVeiculo = 0;
+    QString placa;
+    if (ExisteEventoSelecionado()) {
+        cdVeiculo = Selecionado.CD_VEICULO;
+        placa = Selecionado.DS_PLACA;
+    } else {
+        try {
+            banco::Consulta q(sessao().Banco());
+            q.preparar(
+                QStringLiteral("SELECT TOP 1 CD_VEICULO, DS_PLACA FROM CADASTRO_VEICULOS with (nolock) "
+                               "WHERE CD_MOTORISTA = :CD_MOTORISTA AND CD_CLIENTE = :CD_CLIENTE "
+                               "ORDER BY CD_VEICULO"));
+            q.definir(QStringLiteral("CD_MOTORISTA"), motorista());
+            q.definir(QStringLiteral("CD_CLIENTE"), clienteSessao());
+            if (q.executar() && q.proximo()) {
+                cdVeiculo = q.valor(0).toInt();
+                placa = q.valor(1).toString();
+            }
+        } catch (const banco::ErroBanco& e) {
+            TDialogos::DlgErro(e.texto);
+            return;
+        }
+    }
+    const auto& a = Acoes();
+    const auto abrir = a.edicaoEvento ? a.edicaoEvento : AbreEdicaoEvento;
+    if (abrir(0, 0, tInclusao, nomeMotorista(), placa, QString(), motorista(), cdVeiculo, 0,
+              QDateTime(DiaAtual(), QTime(0, 0, 0)), true))
+        btnBuscarClick();
+}
+
+void TFrmGridGestaoJornada::mnuCorrigirEventoClick() {
+    abrirEdicao(tAlteracao);
+}
+void TFrmGridGestaoJornada::mnuExcluirEventoClick() {
+    abrirEdicao(tExclusao);
+}
+void TFrmGridGestaoJornada::mnuRestaurarEventoClick() {
+    abrirEdicao(tRestauracao);
+}
+
+void TFrmGridGestaoJornada::mnuHistoricoClick() {
+    if (!ExisteEventoSelecionado())
+        return;
+    const auto& a = Acoes();
+    if (a.historico)
+        a.historico(Selecionado.CD_JORNADA_POSICAO);
+    else
+        AbreHistoricoEvento(Selecionado.CD_JORNADA_POSICAO);
+}
+
+void TFrmGridGestaoJornada::mnuExcluirEventosDiaClick() {
+    if (LinhaDiaAtual() < 0)
+        return;
+    const auto& a = Acoes();
+    if (a.exclusaoDia)
+        a.exclusaoDia(motorista(), DiaAtual());
+    else
+        AbreExclusaoEmMassa(motorista(), DiaAtual());
+    btnBuscarClick();
+}
+
+void TFrmGridGestaoJornada::mnuExcluirEventosPeriodoClick() {
+    const auto& a = Acoes();
+    if (a.exclusaoPeriodo)
+        a.exclusaoPeriodo(motorista(), dtpIni->date(), dtpFim->date());
+    else
+        AbreExclusaoEmMassa(motorista(), dtpIni->date(), dtpFim->date());
+    btnBuscarClick();
+}
+
+void TFrmGridGestaoJornada::mnuJornadaPadraoItemClick(int cdPadrao) {
+    if (LinhaDiaAtual() < 0 || DiaAtualFechado())
+        return;
+    const QDate dia = DiaAtual();
+    try {
+        CursorEspera espera;
+        TdConexao& s = sessao();
+        banco::BancoDados& b = s.Banco();
+        banco::Transacao t(b);
+        AplicaJornadaPadrao(cdPadrao, motorista(), 0, s.GetLoginID(), dia.toString(FormatoDia), QString(),
+                            false, b);
+        if (!InsereFilaReprocessamento(DataSQL(dia), DataSQL(dia), motorista(), s.GetLoginID(), b))
+            throw banco::ErroBanco(QStringLiteral("Falha ao pedir o reprocessamento do dia."));
+        if (!t.confirmar())
+            throw banco::ErroBanco(t.erro());
+    } catch (const banco::ErroBanco& e) {
+        MostrarErroGravar(e.texto);
+    }
+    btnBuscarClick();
+}
+
+void TFrmGridGestaoJornada::mnuJornadaPadraoMassaClick() {
+    const auto& a = Acoes();
+    if (a.jornadaPadraoMassa)
+        a.jornadaPadraoMassa(this, nomeMotorista(), motorista());
+    else
+        AbreJornadaPadraoMassa(this, nomeMotorista(), motorista());
+}
+
+void TFrmGridGestaoJornada::mnuReprocessaDiaClick() {
+    if (LinhaDiaAtual() < 0)
+        return;
+    const QDate dia = DiaAtual();
+    try {
+        InsereFilaReprocessamento(DataSQL(dia), DataSQL(dia), motorista(), usuarioSessao(), sessao().Banco());
+    } catch (const banco::ErroBanco& e) {
+        TDialogos::DlgErro(e.texto);
+    }
+    TDialogos::DlgInfo(QStringLiteral("Reprocessamento inserido com sucesso!\n"
+                                      "Aguarde alguns minutos até a jornada ser reprocessada."));
+}
+
+void TFrmGridGestaoJornada::mnuLocalizarPosicaoClick() {
+    if (cxGridMovimento->linhaAtual() < 0 || !fdqMovimento->Active() || LinhaDiaAtual() < 0)
+        return;
+    const QDateTime alvo(DiaAtual(), QTime(0, 0, 0));
+    const int c = fdqMovimento->IndiceCampo(QStringLiteral("DT_HORA_POS"));
+    const int n = fdqMovimento->RecordCount();
+    int linha = n - 1;
+    for (int i = 0; i < n; ++i) {
+        const QDateTime d = ParaDataHora(fdqMovimento->Valor(i, c));
+        if (d.isValid() && d >= alvo) {
+            linha = i;
+            break;
+        }
+    }
+    cxGridMovimento->setLinhaAtual(linha);
+}
+
+void TFrmGridGestaoJornada::mnuOcultarEventosClick() {
+    aplicarOcultarEventos();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Positions grid and its menu
+
+bool TFrmGridGestaoJornada::TrocaDePlaca(int linhaFonte) const {
+    if (!fdqMovimento->Active() || linhaFonte < 0 || linhaFonte >= fdqMovimento->RecordCount())
+        return false;
+    const int visivel = cxGridMovimento->linhaVisivel(linhaFonte);
+    if (visivel <= 0)
+        return false;
+    const int acima = cxGridMovimento->linhaFonte(visivel - 1);
+    const int c = fdqMovimento->IndiceCampo(QStringLiteral("DS_PLACA"));
+    if (acima < 0 || c < 0)
+        return false;
+    return fdqMovimento->Valor(linhaFonte, c).toString() != fdqMovimento->Valor(acima, c).toString();
+}
+
+QColor TFrmGridGestaoJornada::CorLinhaMovimento(int linhaFonte, bool selecionada) const {
+    if (selecionada)
+        return CorSelecaoMovimento;
+    if (TrocaDePlaca(linhaFonte))
+        return CorTrocaPlaca;
+    return {};
+}
+
+bool TFrmGridGestaoJornada::DiaPosicaoFechado() const {
+    const int linha = cxGridMovimento->linhaAtual();
+    if (linha < 0)
+        return false;
+    const QDateTime pos =
+        ParaDataHora(fdqMovimento->Valor(linha, fdqMovimento->IndiceCampo(QStringLiteral("DT_HORA_POS"))));
+    if (!pos.isValid())
+        return false;
+    const QVariant v = sessao().ExecutaComandoScalar(
+        QStringLiteral("SELECT ISNULL(MAX(VL_FECHADO), 0) FROM JORNADA_MOTORISTA with (nolock) "
+                       "WHERE CD_MOTORISTA = :CD_MOTORISTA AND DT_JORNADA = %1")
+            .arg(DataSQL(pos.date())),
+        {{QStringLiteral("CD_MOTORISTA"), motorista()}});
+    return v.toInt() == 1;
+}
+
+bool TFrmGridGestaoJornada::ppmEventosPopup() {
+    if (!fdqMovimento->Active() || cxGridMovimento->linhaAtual() < 0)
+        return false;
+    bool fechado = false;
+    try {
+        fechado = DiaPosicaoFechado();
+    } catch (const banco::ErroBanco& e) {
+        TDialogos::DlgErro(e.texto);
+        return false;
+    }
+    mnuInserirPosicao->setVisible(!fechado);
+    return true;
+}
+
+void TFrmGridGestaoJornada::InsercaoRapidaClick(int entrada) {
+    const auto& entradas = InsercoesRapidas();
+    const int linha = cxGridMovimento->linhaAtual();
+    if (entrada < 0 || entrada >= entradas.size() || linha < 0 || !fdqMovimento->Active())
+        return;
+    const auto valor = [&](const char* campo) {
+        return fdqMovimento->Valor(linha, fdqMovimento->IndiceCampo(QLatin1String(campo)));
+    };
+    const QDateTime pos = ParaDataHora(valor("DT_HORA_POS"));
+    const int cdVeiculo = valor("CD_VEICULO").toInt();
+    const QString local = valor("DS_POSICAO").toString();
+    try {
+        if (DiaPosicaoFechado())
+            return;
+        CursorEspera espera;
+        TdConexao& s = sessao();
+        banco::BancoDados& b = s.Banco();
+        banco::Transacao t(b);
+        for (int evento : entradas[entrada].eventos)
+            InsereEventoManual(motorista(), cdVeiculo, evento, s.GetClienteID(), s.GetLoginID(),
+                               DataHoraSQL(pos), local, QStringLiteral("Inclusão manual por posição"), b);
+        if (!InsereFilaReprocessamento(DataSQL(pos.date()), DataSQL(pos.date()), motorista(), s.GetLoginID(),
+                                       b))
+            throw banco::ErroBanco(QStringLiteral("Falha ao pedir o reprocessamento do dia."));
+        if (!t.confirmar())
+            throw banco::ErroBanco(t.erro());
+    } catch (const banco::ErroBanco& e) {
+        MostrarErroGravar(e.texto);
+    }
+    btnBuscarClick();
+}
+
+void TFrmGridGestaoJornada::mnuJornadaCompletaClick() {
+    const int linha = cxGridMovimento->linhaAtual();
+    if (linha < 0 || !fdqMovimento->Active())
+        return;
+    fdqMovimento->SetRecNo(linha);
+    const auto& a = Acoes();
+    if (a.jornadaAutomatizada)
+        a.jornadaAutomatizada(this, fdqMovimento, motorista());
+    else
+        AbreJornadaAutomatizada(this, fdqMovimento, motorista());
+    btnBuscarClick();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Entry points
+
+void RegistrarTelasJornada() {
+    TabelaTelas::registrar(QStringLiteral("TFrmGridGestaoJornada"),
+                           [](QWidget* dono) -> QWidget* { return new TFrmGridGestaoJornada(dono); });
+}
+
+void AbreGestaoJornadaMotorista(QWidget* dono, const QString& dsMotorista, int cdMotorista,
+                                const QDateTime& inicio, const QDateTime& fim) {
+    TFFormPadrao dlg(dono);
+    dlg.setWindowTitle(QStringLiteral("Gestão de Jornada"));
+    auto* layout = new QVBoxLayout(&dlg);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* tela = new TFrmGridGestaoJornada(&dlg);
+    layout->addWidget(tela);
+    tela->edtMotorista->setText(dsMotorista);
+    DefinirTagEdit(tela->edtMotorista, cdMotorista);
+    tela->edtMotorista->setEnabled(false);
+    if (inicio.isValid())
+        tela->dtpIni->setDateTime(inicio);
+    if (fim.isValid())
+        tela->dtpFim->setDateTime(fim);
+    tela->btnBuscarClick();
+    const QScreen* monitor = dono && dono->screen() ? dono->screen() : QGuiApplication::primaryScreen();
+    const int largura =
+        TFrmGridGestaoJornada::LarguraParaDono(dono, monitor ? monitor->geometry().width() : 0);
+    dlg.resize(largura > 0 ? largura : 1345, 760);
+    const auto& gancho = TFrmGridGestaoJornada::GanchoExibirAtual();
+    std::function<void(QDialog&)> ganchoDialogo;
+    if (gancho)
+        ganchoDialogo = [&](QDialog& d) { gancho(d, *tela); };
+    ExibirDialogo(dlg, ganchoDialogo);
+}
