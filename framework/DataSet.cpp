@@ -136,9 +136,10 @@ DefinicaoCampo& DefinicaoCampo::NaoGravar() {
 
 // ---------------------------------------------------------------- DataSet
 
-DataSet::DataSet(QObject* pai) : QObject(pai) {}
+DataSet::DataSet(QObject* pai) : QObject(pai), m_lidas(std::make_unique<banco::LinhasLidas>()) {}
 
-DataSet::DataSet(banco::BancoDados& banco, QObject* pai) : QObject(pai), m_banco(&banco) {}
+DataSet::DataSet(banco::BancoDados& banco, QObject* pai)
+    : QObject(pai), m_banco(&banco), m_lidas(std::make_unique<banco::LinhasLidas>()) {}
 
 DataSet::~DataSet() = default;
 
@@ -230,15 +231,14 @@ void DataSet::deduzirTipos() {
         Campo& c = m_campos[i];
         TipoCampo t = TipoCampo::Desconhecido;
         for (int l = 0; l < linhas; ++l) {
-            const QVariant& v = Valor(l, i);
-            if (!v.isNull()) {
-                t = TipoDoValor(v.typeId());
+            if (!m_lidas->nulo(l, i)) {
+                t = TipoDoValor(m_lidas->valor(l, i).typeId());
                 break;
             }
         }
         if (t == TipoCampo::Desconhecido && linhas > 0) {
             // Date and time columns come back as typed nulls.
-            const TipoCampo nulo = TipoDoValor(Valor(0, i).typeId());
+            const TipoCampo nulo = TipoDoValor(m_lidas->valor(0, i).typeId());
             if (nulo == TipoCampo::Data || nulo == TipoCampo::DataHora || nulo == TipoCampo::Hora)
                 t = nulo;
         }
@@ -285,12 +285,17 @@ void DataSet::aplicarDefinicoes(bool avisar) {
         emit camposMudaram();
 }
 
+void DataSet::limparDados() {
+    m_lidas->limpar();
+    m_valores.clear();
+    m_n = 0;
+}
+
 bool DataSet::Open() {
     emit antesDeRecarregar();
-    m_dados.clear();
+    limparDados();
     m_campos.clear();
     m_indices.clear();
-    m_n = 0;
     m_linha = -1;
     m_ativo = false;
     m_original.clear();
@@ -316,13 +321,13 @@ bool DataSet::Open() {
                 for (int i = 0; i < n; ++i)
                     nomes << q.nomeColuna(i);
                 m_n = n;
+                m_lidas->limpar(n);
                 while (q.proximo())
-                    for (int i = 0; i < n; ++i)
-                        m_dados.append(q.valor(i));
+                    m_lidas->acrescentar(q);
                 if (!q.erro().isEmpty()) {
-                    m_dados.clear();
                     falhar(q.erro());
                 } else {
+                    m_valores.resize(n);
                     lerEstruturaTabela();
                     montarCampos(nomes);
                     deduzirTipos();
@@ -337,8 +342,7 @@ bool DataSet::Open() {
         falhar(e.texto);
     }
     if (!ok) {
-        m_dados.clear();
-        m_n = 0;
+        limparDados();
         m_campos.clear();
         m_indices.clear();
     }
@@ -352,10 +356,9 @@ bool DataSet::Open() {
 void DataSet::Close() {
     emit antesDeRecarregar();
     const Estado anterior = m_estado;
-    m_dados.clear();
+    limparDados();
     m_campos.clear();
     m_indices.clear();
-    m_n = 0;
     m_linha = -1;
     m_ativo = false;
     m_estado = dsBrowse;
@@ -371,7 +374,7 @@ bool DataSet::Refresh() {
     if (m_estado != dsBrowse)
         Cancel();
     const int ik = IndiceCampo(m_campoChave);
-    const QVariant chave = (ik >= 0 && m_linha >= 0) ? Valor(m_linha, ik) : QVariant();
+    const QVariant chave = (ik >= 0 && m_linha >= 0) ? valorSemGuardar(m_linha, ik) : QVariant();
     const int anterior = m_linha;
     if (!Open())
         return false;
@@ -407,16 +410,17 @@ bool DataSet::RefreshRecord() {
             return falhar(q.erro());
         for (auto it = m_parametros.cbegin(); it != m_parametros.cend(); ++it)
             q.definir(it.key(), it.value());
-        q.definir(QStringLiteral("CHAVE_REGISTRO"), Valor(m_linha, ik));
+        q.definir(QStringLiteral("CHAVE_REGISTRO"), valorSemGuardar(m_linha, ik));
         if (!q.executar())
             return falhar(q.erro());
         if (!q.proximo())
             return falhar(q.erro().isEmpty() ? QStringLiteral("O registro não foi encontrado.") : q.erro());
         if (q.colunas() != m_n)
             return falhar(QStringLiteral("O comando mudou de colunas."));
-        QVariant* linha = linhaAtual();
-        for (int i = 0; i < m_n; ++i)
-            linha[i] = q.valor(i);
+        m_lidas->substituir(m_linha, q);
+        for (QVector<QVariant>& coluna : m_valores)
+            if (!coluna.isEmpty())
+                coluna[m_linha] = QVariant(); // converted again when asked for
     } catch (const banco::ErroBanco& e) {
         return falhar(e.texto);
     }
@@ -476,11 +480,38 @@ bool DataSet::Locate(const QString& campo, const QVariant& valor, OpcoesLocaliza
 
 // ---------------------------------------------------------------- values
 
+int DataSet::RecordCount() const {
+    return int(m_lidas->linhas());
+}
+
+const QVariant& DataSet::Valor(int linha, int campo) const {
+    QVector<QVariant>& coluna = m_valores[campo];
+    if (coluna.isEmpty())
+        coluna.resize(RecordCount());
+    QVariant& v = coluna[linha];
+    if (!v.isValid())
+        v = m_lidas->valor(linha, campo);
+    return v;
+}
+
+QVariant& DataSet::celula(int linha, int campo) {
+    Valor(linha, campo);
+    return m_valores[campo][linha];
+}
+
+QVariant DataSet::valorSemGuardar(int linha, int campo) const {
+    const QVector<QVariant>& coluna = m_valores.at(campo);
+    if (!coluna.isEmpty() && coluna.at(linha).isValid())
+        return coluna.at(linha);
+    return m_lidas->valor(linha, campo);
+}
+
 QVariant DataSet::Valor(const QString& campo) const {
     const int i = IndiceCampo(campo);
     if (i < 0 || m_linha < 0)
         return QVariant();
-    return Valor(m_linha, i);
+    // One value of the current row: converted, not kept (widgets read every field of a row).
+    return valorSemGuardar(m_linha, i);
 }
 
 QString DataSet::Texto(const QString& campo) const {
@@ -508,7 +539,7 @@ bool DataSet::SetValor(int campo, const QVariant& valor) {
     if (m_estado == dsBrowse || m_linha < 0 || campo < 0 || campo >= m_n)
         return false;
     const QVariant novo = Converter(campo, valor);
-    QVariant& atual = linhaAtual()[campo];
+    QVariant& atual = celula(m_linha, campo);
     if (mesmoValor(atual, novo) && atual.typeId() == novo.typeId())
         return true;
     atual = novo;
@@ -641,6 +672,13 @@ QString DataSet::TextoExibicao(const QVariant& v) {
 
 // ---------------------------------------------------------------- editing
 
+void DataSet::removerLinha(int linha) {
+    m_lidas->remover(linha);
+    for (QVector<QVariant>& coluna : m_valores)
+        if (!coluna.isEmpty())
+            coluna.remove(linha);
+}
+
 bool DataSet::Append() {
     m_erro.clear();
     if (!m_ativo)
@@ -650,8 +688,14 @@ bool DataSet::Append() {
     m_linhaAntesInsert = m_linha;
     const int l = RecordCount();
     emit antesDeInserirLinha(l);
+    QVector<QVariant> nulos;
+    nulos.reserve(m_n);
     for (const Campo& c : m_campos)
-        m_dados.append(NuloDoTipo(c.tipo));
+        nulos.append(NuloDoTipo(c.tipo));
+    m_lidas->acrescentar(nulos);
+    for (QVector<QVariant>& coluna : m_valores)
+        if (!coluna.isEmpty())
+            coluna.append(QVariant());
     emit linhaInserida(l);
     m_linha = l;
     m_original.clear();
@@ -667,8 +711,10 @@ bool DataSet::Edit() {
         return true;
     if (!m_ativo || m_linha < 0)
         return falhar(QStringLiteral("Não há registro para editar."));
-    const QVariant* linha = linhaAtual();
-    m_original = QVector<QVariant>(linha, linha + m_n);
+    m_original.clear();
+    m_original.reserve(m_n);
+    for (int i = 0; i < m_n; ++i)
+        m_original.append(valorSemGuardar(m_linha, i));
     m_modificados.fill(false, m_n);
     setEstado(dsEdit);
     return true;
@@ -680,7 +726,7 @@ void DataSet::Cancel() {
     if (m_estado == dsInsert) {
         const int l = m_linha;
         emit antesDeRemoverLinha(l);
-        m_dados.remove(qsizetype(l) * m_n, m_n);
+        removerLinha(l);
         emit linhaRemovida(l);
         m_linha = RecordCount() ? qBound(0, m_linhaAntesInsert, RecordCount() - 1) : -1;
         m_modificados.fill(false, m_n);
@@ -688,9 +734,10 @@ void DataSet::Cancel() {
         emit cursorMudou(m_linha);
         return;
     }
-    QVariant* linha = linhaAtual();
+    // Every write goes to a converted field, so only those can differ from the original row.
     for (int i = 0; i < m_n && i < m_original.size(); ++i)
-        linha[i] = m_original[i];
+        if (!m_valores[i].isEmpty())
+            m_valores[i][m_linha] = m_original[i];
     m_original.clear();
     m_modificados.fill(false, m_n);
     setEstado(dsBrowse);
@@ -706,7 +753,6 @@ QString DataSet::condicaoCliente() const {
 bool DataSet::gravarInclusao(QVariant& chaveGerada) {
     QStringList colunas, valores;
     QVariantMap parametros;
-    const QVariant* linha = linhaAtual();
     bool clienteIncluido = false;
     for (int i = 0; i < m_n; ++i) {
         const Campo& c = m_campos[i];
@@ -716,7 +762,7 @@ bool DataSet::gravarInclusao(QVariant& chaveGerada) {
             continue;
         colunas << c.nome;
         valores << QLatin1Char(':') + c.nome;
-        parametros.insert(c.nome, linha[i]);
+        parametros.insert(c.nome, valorSemGuardar(m_linha, i));
         if (!m_campoCliente.isEmpty() && c.nome.compare(m_campoCliente, Qt::CaseInsensitive) == 0)
             clienteIncluido = true;
     }
@@ -755,15 +801,15 @@ bool DataSet::gravarAlteracao() {
         return falhar(QStringLiteral("O conjunto de dados não tem campo chave."));
     QStringList sets;
     QVariantMap parametros;
-    const QVariant* linha = linhaAtual();
     for (int i = 0; i < m_n; ++i) {
         const Campo& c = m_campos[i];
-        if (!c.gravar || !m_modificados[i] ||
-            (i < m_original.size() && mesmoValor(m_original[i], linha[i]) &&
-             m_original[i].typeId() == linha[i].typeId()))
+        if (!c.gravar || !m_modificados[i])
+            continue;
+        const QVariant v = valorSemGuardar(m_linha, i);
+        if (i < m_original.size() && mesmoValor(m_original[i], v) && m_original[i].typeId() == v.typeId())
             continue;
         sets << QStringLiteral("%1 = :%1").arg(c.nome);
-        parametros.insert(c.nome, linha[i]);
+        parametros.insert(c.nome, v);
     }
     if (sets.isEmpty())
         return true;
@@ -774,7 +820,8 @@ bool DataSet::gravarAlteracao() {
         return falhar(q.erro());
     for (auto it = parametros.cbegin(); it != parametros.cend(); ++it)
         q.definir(it.key(), it.value());
-    q.definir(QStringLiteral("CHAVE_ORIGINAL"), ik < m_original.size() ? m_original[ik] : linha[ik]);
+    q.definir(QStringLiteral("CHAVE_ORIGINAL"),
+              ik < m_original.size() ? m_original[ik] : valorSemGuardar(m_linha, ik));
     if (!q.executar())
         return falhar(q.erro());
     if (q.linhasAfetadas() == 0)
@@ -801,14 +848,14 @@ bool DataSet::Post(const std::function<bool(QString& erro)>& confirmar) {
             const int ik = IndiceCampo(m_campoChave);
             QVariant anterior;
             if (ik >= 0 && chave.isValid()) {
-                anterior = linhaAtual()[ik];
-                linhaAtual()[ik] = Converter(ik, chave);
+                anterior = celula(m_linha, ik);
+                celula(m_linha, ik) = Converter(ik, chave);
             }
             if (confirmar) {
                 QString erro;
                 if (!confirmar(erro)) {
                     if (ik >= 0 && chave.isValid())
-                        linhaAtual()[ik] = anterior;
+                        celula(m_linha, ik) = anterior;
                     m_erro = erro; // may be empty: the caller already told the user
                     return false;
                 }
@@ -855,7 +902,7 @@ bool DataSet::Delete() {
         if (!q.preparar(QStringLiteral("DELETE FROM %1 WHERE %2 = :CHAVE%3")
                             .arg(m_tabela, m_campoChave, condicaoCliente())))
             return falhar(q.erro());
-        q.definir(QStringLiteral("CHAVE"), Valor(m_linha, ik));
+        q.definir(QStringLiteral("CHAVE"), valorSemGuardar(m_linha, ik));
         if (!q.executar())
             return falhar(q.erro());
         if (q.linhasAfetadas() == 0)
@@ -865,7 +912,7 @@ bool DataSet::Delete() {
     }
     const int l = m_linha;
     emit antesDeRemoverLinha(l);
-    m_dados.remove(qsizetype(l) * m_n, m_n);
+    removerLinha(l);
     emit linhaRemovida(l);
     m_linha = RecordCount() ? qMin(l, RecordCount() - 1) : -1;
     emit cursorMudou(m_linha);

@@ -8,10 +8,12 @@
 #include <QVariantMap>
 #include <QVector>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace banco {
 class BancoDados;
+class LinhasLidas;
 }
 
 // Kind of value a field holds.
@@ -56,6 +58,8 @@ private:
 // Post and Delete write the one updatable table (table and key declared per data set) with
 // bound parameters; columns that are not columns of that table (joins, aliases) are kept in
 // memory only. The key of an inserted row comes back from the insert itself.
+// Rows are kept as read; a value becomes a QVariant the first time it is asked for and is kept
+// from then on (not thread-safe: a data set belongs to the thread that opened it).
 class DataSet : public QObject {
     Q_OBJECT
 public:
@@ -108,7 +112,7 @@ public:
 
     Estado State() const { return m_estado; }
     bool Editando() const { return m_estado != dsBrowse; }
-    int RecordCount() const { return m_n ? int(m_dados.size() / m_n) : 0; }
+    int RecordCount() const;
     bool IsEmpty() const { return RecordCount() == 0; }
     int RecNo() const { return m_linha; } // 0-based; -1 with no rows
     // Moves the cursor; refused (false) while a row is being edited or inserted.
@@ -148,8 +152,8 @@ public:
     bool SetValor(int campo, const QVariant& valor);
     bool Modificado(const QString& campo) const;
 
-    // Any row.
-    const QVariant& Valor(int linha, int campo) const { return m_dados[qsizetype(linha) * m_n + campo]; }
+    // Any row. The reference stays valid until rows are added or removed or the data set reopens.
+    const QVariant& Valor(int linha, int campo) const;
     QString Texto(int linha, int campo) const { return TextoExibicao(Valor(linha, campo)); }
 
     // How a value is shown: dates dd/MM/yyyy, date-times with their time unless midnight.
@@ -191,7 +195,10 @@ private:
     bool gravarInclusao(QVariant& chaveGerada);
     bool gravarAlteracao();
     QString condicaoCliente() const;
-    QVariant* linhaAtual() { return m_dados.data() + qsizetype(m_linha) * m_n; }
+    QVariant& celula(int linha, int campo);               // converted, for writing
+    QVariant valorSemGuardar(int linha, int campo) const; // converted, not kept
+    void limparDados();
+    void removerLinha(int linha);
 
     banco::BancoDados* m_banco = nullptr;
     QString m_sql, m_filtro, m_ordem;
@@ -208,7 +215,10 @@ private:
     QVector<Campo> m_campos;
     QHash<QString, int> m_indices; // upper-case name -> first field of that name
     qsizetype m_n = 0;
-    QVector<QVariant> m_dados; // rows one after another, m_n values each
+    std::unique_ptr<banco::LinhasLidas> m_lidas; // the rows as read
+    // Per field, the converted values of all rows (allocated on the field's first use); an
+    // invalid QVariant is a value not converted yet. Every write goes here.
+    mutable QVector<QVector<QVariant>> m_valores;
     int m_linha = -1;
     bool m_ativo = false;
     Estado m_estado = dsBrowse;

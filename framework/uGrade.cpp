@@ -22,7 +22,9 @@
 #include <QRandomGenerator>
 #include <QSaveFile>
 #include <QScrollBar>
+#include <QStaticText>
 #include <QStyledItemDelegate>
+#include <QTextOption>
 #include <QTime>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -201,6 +203,7 @@ void TFiltroGrade::setSourceModel(QAbstractItemModel* modelo) {
         disconnect(c);
     m_conexoes.clear();
     m_cacheTexto.clear();
+    m_textosPadroes.clear();
     m_cacheChave.clear();
     // Connected before the base class connects, so the caches are right when it re-filters.
     if (modelo) {
@@ -221,6 +224,7 @@ void TFiltroGrade::setSourceModel(QAbstractItemModel* modelo) {
 void TFiltroGrade::setFonteTexto(FonteTexto f) {
     m_fonteTexto = std::move(f);
     m_cacheTexto.clear();
+    m_textosPadroes.clear();
 }
 
 void TFiltroGrade::setFonteChave(FonteChave f) {
@@ -230,6 +234,7 @@ void TFiltroGrade::setFonteChave(FonteChave f) {
 
 void TFiltroGrade::descartarCaches() {
     m_cacheTexto.clear();
+    m_textosPadroes.clear();
     m_cacheChave.clear();
 }
 
@@ -243,6 +248,7 @@ const QVector<QString>& TFiltroGrade::textos(int coluna) const {
     v.reserve(n);
     for (int r = 0; r < n; ++r)
         v.append((m_fonteTexto ? m_fonteTexto(r, coluna) : m->index(r, coluna).data().toString()).toCaseFolded());
+    m_textosPadroes.clear(); // an insertion may move the other columns' caches
     return m_cacheTexto.insert(coluna, std::move(v)).value();
 }
 
@@ -376,6 +382,7 @@ bool TFiltroGrade::filtrando() const {
 
 void TFiltroGrade::aplicar() {
     m_padroes.clear();
+    m_textosPadroes.clear();
     for (auto it = m_textosFiltro.cbegin(); it != m_textosFiltro.cend(); ++it) {
         PadraoFiltro p(it.value());
         if (!p.vazio())
@@ -389,9 +396,17 @@ void TFiltroGrade::aplicar() {
 bool TFiltroGrade::filterAcceptsRow(int linhaFonte, const QModelIndex& pai) const {
     if (pai.isValid())
         return true;
-    for (const auto& [coluna, padrao] : m_padroes) {
-        const QVector<QString>& t = textos(coluna);
-        if (linhaFonte >= t.size() || !padrao.corresponde(t.at(linhaFonte)))
+    if (m_textosPadroes.size() != m_padroes.size()) {
+        // The filtered columns' caches, looked up once per pass instead of once per row.
+        for (const auto& padrao : m_padroes)
+            textos(padrao.first);
+        m_textosPadroes.clear();
+        for (const auto& padrao : m_padroes)
+            m_textosPadroes.append(&m_cacheTexto.find(padrao.first).value());
+    }
+    for (qsizetype i = 0; i < m_padroes.size(); ++i) {
+        const QVector<QString>& t = *m_textosPadroes.at(i);
+        if (linhaFonte >= t.size() || !m_padroes.at(i).second.corresponde(t.at(linhaFonte)))
             return false;
     }
     return true;
@@ -500,8 +515,13 @@ public:
                 t.replace(QLatin1Char('\n'), QLatin1Char(' '));
                 t.replace(QLatin1Char('\r'), QLatin1Char(' '));
             }
-            p->drawText(texto, int(m_grade->alinhamento(c)),
-                        QFontMetrics(e.fonte).elidedText(t, Qt::ElideRight, texto.width()));
+            // A text that fits is drawn as it is, without laying it out once more to elide it.
+            const bool daVista = e.fonte == opt.font;
+            const bool cabe =
+                texto.width() > 0 && !t.isEmpty() && daVista && largura(e.fonte, t) <= texto.width();
+            const QString mostrado = cabe ? t : elidido(e.fonte, daVista, t, texto.width());
+            if (!daVista || !desenharGuardado(p, texto, int(m_grade->alinhamento(c)), mostrado))
+                p->drawText(texto, int(m_grade->alinhamento(c)), mostrado);
             break;
         }
         case DesenhoColuna::Cor: {
@@ -551,10 +571,88 @@ public:
             break;
         }
         }
-        // Grid lines.
-        p->setPen(Cores::cor(Cores::LinhaGrade));
-        p->drawLine(r.right(), r.top(), r.right(), r.bottom());
-        p->drawLine(r.left(), r.bottom(), r.right(), r.bottom());
+        // Grid lines (1-pixel rectangles are the same pixels, drawn much faster).
+        const QColor corLinha = Cores::cor(Cores::LinhaGrade);
+        if (pintorSimples(p)) {
+            p->fillRect(QRect(r.right(), r.top(), 1, r.height()), corLinha);
+            p->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), corLinha);
+        } else {
+            p->setPen(corLinha);
+            p->drawLine(r.right(), r.top(), r.right(), r.bottom());
+            p->drawLine(r.left(), r.bottom(), r.right(), r.bottom());
+        }
+    }
+
+    // Advance of a text in the view's font, kept across paints (scrolling, filtering, hovering).
+    qreal largura(const QFont& fonte, const QString& t) const {
+        if (!(fonte == m_fonte)) {
+            m_fonte = fonte;
+            m_alturaFonte = QFontMetricsF(fonte).height();
+            m_larguras.clear();
+            m_elididos.clear();
+            m_layouts.clear();
+        }
+        const auto it = m_larguras.constFind(t);
+        if (it != m_larguras.constEnd())
+            return it.value();
+        if (m_larguras.size() >= 20000)
+            m_larguras.clear();
+        return m_larguras.insert(t, QFontMetricsF(fonte).horizontalAdvance(t)).value();
+    }
+
+    // A painter whose pixels map one to one onto the device, without antialiasing.
+    static bool pintorSimples(const QPainter* p) {
+        return p->transform().type() <= QTransform::TxTranslate && p->device()->devicePixelRatio() == 1.0 &&
+               !p->testRenderHint(QPainter::Antialiasing);
+    }
+
+    // The text cut to the width with "…"; in the view's font, kept for the width last asked.
+    QString elidido(const QFont& fonte, bool daVista, const QString& t, int w) const {
+        if (!daVista || t.isEmpty())
+            return QFontMetrics(fonte).elidedText(t, Qt::ElideRight, w);
+        largura(fonte, t); // keeps the caches on this font
+        auto it = m_elididos.find(t);
+        if (it != m_elididos.end() && it->first == w)
+            return it->second;
+        if (m_elididos.size() >= 20000)
+            m_elididos.clear();
+        const QString cortado = QFontMetrics(fonte).elidedText(t, Qt::ElideRight, w);
+        m_elididos.insert(t, {w, cortado});
+        return cortado;
+    }
+
+    // One line of text in the view's font (the painter's), drawn from a layout kept across
+    // paints. Only where it gives the very pixels of drawText: a simple painter, a text that
+    // fits the rectangle, plain alignments. False: not drawn.
+    bool desenharGuardado(QPainter* p, const QRect& r, int alinhamento, const QString& t) const {
+        if (t.isEmpty() || !pintorSimples(p) || largura(p->font(), t) > r.width() ||
+            r.height() < std::ceil(m_alturaFonte))
+            return false;
+        const int h = alinhamento & Qt::AlignHorizontal_Mask, v = alinhamento & Qt::AlignVertical_Mask;
+        if ((h != Qt::AlignLeft && h != Qt::AlignRight && h != Qt::AlignHCenter) ||
+            (v != Qt::AlignTop && v != Qt::AlignVCenter && v != Qt::AlignBottom))
+            return false;
+        auto it = m_layouts.find(t);
+        if (it == m_layouts.end()) {
+            if (m_layouts.size() >= 4000)
+                m_layouts.clear();
+            QStaticText st(t);
+            st.setTextFormat(Qt::PlainText);
+            QTextOption o;
+            o.setWrapMode(QTextOption::NoWrap);
+            st.setTextOption(o);
+            st.prepare(QTransform(), m_fonte);
+            it = m_layouts.insert(t, st);
+        }
+        const qreal w = it->size().width();
+        const qreal x = h == Qt::AlignRight     ? r.x() + r.width() - w
+                        : h == Qt::AlignHCenter ? r.x() + (r.width() - w) / 2
+                                                : qreal(r.x());
+        const qreal y = v == Qt::AlignVCenter  ? r.y() + (r.height() - m_alturaFonte) / 2
+                        : v == Qt::AlignBottom ? r.y() + r.height() - m_alturaFonte
+                                               : qreal(r.y());
+        p->drawStaticText(QPointF(x, y), *it);
+        return true;
     }
 
     QWidget* createEditor(QWidget* pai, const QStyleOptionViewItem& opt, const QModelIndex& idx) const override {
@@ -572,6 +670,11 @@ public:
 
 private:
     TGrade* m_grade;
+    mutable QFont m_fonte; // the font of the two caches
+    mutable qreal m_alturaFonte = 0;
+    mutable QHash<QString, qreal> m_larguras;
+    mutable QHash<QString, QPair<int, QString>> m_elididos;
+    mutable QHash<QString, QStaticText> m_layouts;
 };
 
 void PintarLinhaGrade(QPainter* p, const QStyleOptionViewItem& opcao, const QModelIndex& indice,

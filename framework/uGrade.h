@@ -120,6 +120,7 @@ private:
     QHash<int, QString> m_textosFiltro;
     QVector<QPair<int, PadraoFiltro>> m_padroes;
     mutable QHash<int, QVector<QString>> m_cacheTexto;
+    mutable QVector<const QVector<QString>*> m_textosPadroes; // m_padroes' caches, in order
     mutable QHash<int, QVector<Chave>> m_cacheChave;
     QHash<int, QString> m_titulos;
     QSet<int> m_editaveis;

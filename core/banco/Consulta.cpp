@@ -9,6 +9,8 @@
 #include <QSqlRecord>
 #include <QSqlResult>
 #include <QTime>
+#include <algorithm>
+#include <cstring>
 #include <limits>
 #include <sqlite3.h>
 
@@ -92,6 +94,36 @@ QVariant nuloDo(int tipo) {
     default:
         return QVariant(QMetaType::fromType<QString>());
     }
+}
+
+// A text value of a column of the given declared type: dates and times when they read as such.
+QVariant textoTipado(int tipo, const char* p, int n) {
+    switch (tipo) {
+    case 1: {
+        const QDate d = lerData(p, n);
+        if (d.isValid())
+            return d;
+        break;
+    }
+    case 2: {
+        const QDate d = lerData(p, n);
+        if (d.isValid()) {
+            const QTime t = n >= 16 && (p[10] == ' ' || p[10] == 'T') ? lerHora(p + 11, n - 11) : QTime(0, 0);
+            if (t.isValid())
+                return dataHoraLocal(d, t);
+        }
+        break;
+    }
+    case 3: {
+        const QTime t = lerHora(p, n);
+        if (t.isValid())
+            return t;
+        break;
+    }
+    default:
+        break;
+    }
+    return QString::fromUtf8(p, n);
 }
 
 } // namespace
@@ -314,33 +346,7 @@ QVariant Consulta::valor(int i) const {
         break;
     }
     const char* p = reinterpret_cast<const char*>(sqlite3_column_text(m_st, i));
-    const int n = sqlite3_column_bytes(m_st, i);
-    switch (tipo) {
-    case Tipo::Data: {
-        const QDate d = lerData(p, n);
-        if (d.isValid())
-            return d;
-        break;
-    }
-    case Tipo::DataHora: {
-        const QDate d = lerData(p, n);
-        if (d.isValid()) {
-            const QTime t = n >= 16 && (p[10] == ' ' || p[10] == 'T') ? lerHora(p + 11, n - 11) : QTime(0, 0);
-            if (t.isValid())
-                return dataHoraLocal(d, t);
-        }
-        break;
-    }
-    case Tipo::Hora: {
-        const QTime t = lerHora(p, n);
-        if (t.isValid())
-            return t;
-        break;
-    }
-    default:
-        break;
-    }
-    return QString::fromUtf8(p, n);
+    return textoTipado(int(tipo), p, sqlite3_column_bytes(m_st, i));
 }
 
 int Consulta::linhasAfetadas() const {
@@ -358,6 +364,146 @@ void Consulta::finalizar() {
         sqlite3_reset(m_st);
     m_executada = false;
     m_linhaPendente = false;
+}
+
+// ---------------------------------------------------------------- LinhasLidas
+
+namespace {
+constexpr qsizetype TamanhoBloco = 256 * 1024;
+const char TextoVazio[1] = {0};
+} // namespace
+
+void LinhasLidas::limpar(int colunas) {
+    m_colunas = colunas;
+    m_celulas.clear();
+    m_celulas.shrink_to_fit();
+    m_blocos.clear();
+    m_livre = nullptr;
+    m_resta = 0;
+    m_variantes.clear();
+}
+
+const char* LinhasLidas::guardar(const char* p, qsizetype n) {
+    if (!p)
+        return nullptr;
+    if (n == 0)
+        return TextoVazio; // an empty text is still a text
+    if (n > m_resta) {
+        // Large values get a block of their own; the current block keeps its free space.
+        if (n > TamanhoBloco / 4) {
+            m_blocos.emplace_back(new char[size_t(n)]);
+            memcpy(m_blocos.back().get(), p, size_t(n));
+            return m_blocos.back().get();
+        }
+        m_blocos.emplace_back(new char[size_t(TamanhoBloco)]);
+        m_livre = m_blocos.back().get();
+        m_resta = TamanhoBloco;
+    }
+    char* destino = m_livre;
+    memcpy(destino, p, size_t(n));
+    m_livre += n;
+    m_resta -= n;
+    return destino;
+}
+
+void LinhasLidas::ler(Celula* destino, const Consulta& q) {
+    if (!q.m_banco.ehSqlite() || !q.m_st) {
+        for (int i = 0; i < m_colunas; ++i) {
+            destino[i].forma = Forma::Variante;
+            destino[i].variante = m_variantes.size();
+            m_variantes.append(q.valor(i));
+        }
+        return;
+    }
+    sqlite3_stmt* st = q.m_st;
+    const int n = qMin(m_colunas, int(q.m_tipos.size()));
+    for (int i = 0; i < n; ++i) {
+        Celula& c = destino[i];
+        c.tipo = q.m_tipos[i];
+        switch (sqlite3_column_type(st, i)) {
+        case SQLITE_NULL:
+            c.forma = Forma::Nulo;
+            break;
+        case SQLITE_INTEGER:
+            c.forma = Forma::Inteiro;
+            c.inteiro = sqlite3_column_int64(st, i);
+            break;
+        case SQLITE_FLOAT:
+            c.forma = Forma::Real;
+            c.real = sqlite3_column_double(st, i);
+            break;
+        case SQLITE_BLOB: {
+            const char* p = static_cast<const char*>(sqlite3_column_blob(st, i));
+            c.forma = Forma::Blob;
+            c.tamanho = quint32(sqlite3_column_bytes(st, i));
+            c.bytes = guardar(p, c.tamanho);
+            break;
+        }
+        default: {
+            const char* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+            c.forma = Forma::Texto;
+            c.tamanho = quint32(sqlite3_column_bytes(st, i));
+            c.bytes = guardar(p, c.tamanho);
+        }
+        }
+    }
+}
+
+void LinhasLidas::acrescentar(const Consulta& q) {
+    const size_t base = m_celulas.size();
+    m_celulas.resize(base + size_t(m_colunas));
+    ler(m_celulas.data() + base, q);
+}
+
+void LinhasLidas::acrescentar(const QVector<QVariant>& valores) {
+    for (int i = 0; i < m_colunas; ++i) {
+        Celula& c = m_celulas.emplace_back();
+        c.forma = Forma::Variante;
+        c.variante = m_variantes.size();
+        m_variantes.append(i < valores.size() ? valores[i] : QVariant());
+    }
+}
+
+void LinhasLidas::substituir(qsizetype linha, const Consulta& q) {
+    Celula* destino = m_celulas.data() + linha * m_colunas;
+    std::fill(destino, destino + m_colunas, Celula());
+    ler(destino, q);
+}
+
+void LinhasLidas::remover(qsizetype linha) {
+    const auto ini = m_celulas.begin() + linha * m_colunas;
+    m_celulas.erase(ini, ini + m_colunas);
+}
+
+bool LinhasLidas::nulo(qsizetype linha, int coluna) const {
+    const Celula& c = m_celulas[size_t(linha * m_colunas + coluna)];
+    switch (c.forma) {
+    case Forma::Nulo:
+        return true;
+    case Forma::Variante:
+        return m_variantes[c.variante].isNull();
+    default:
+        return false;
+    }
+}
+
+QVariant LinhasLidas::valor(qsizetype linha, int coluna) const {
+    const Celula& c = m_celulas[size_t(linha * m_colunas + coluna)];
+    switch (c.forma) {
+    case Forma::Nulo:
+        return nuloDo(int(c.tipo));
+    case Forma::Inteiro:
+        return QVariant(qlonglong(c.inteiro));
+    case Forma::Real:
+        return QVariant(c.real);
+    case Forma::Blob:
+        return QByteArray(c.bytes, qsizetype(c.tamanho));
+    case Forma::Texto:
+        return textoTipado(int(c.tipo), c.bytes, int(c.tamanho));
+    case Forma::Variante:
+        return m_variantes[c.variante];
+    }
+    return QVariant();
 }
 
 } // namespace banco

@@ -5,10 +5,14 @@
 #include <QSqlQuery>
 #include <QVariant>
 #include <QVector>
+#include <memory>
+#include <vector>
 
 struct sqlite3_stmt;
 
 namespace banco {
+
+class LinhasLidas;
 
 // A statement written once in T-SQL, run on either backend. Values of date, date-time and
 // time columns come back as QDate/QDateTime/QTime on both; a null value is a valid, null
@@ -41,6 +45,7 @@ public:
     BancoDados& banco() { return m_banco; }
 
 private:
+    friend class LinhasLidas;
     enum class Tipo : unsigned char { Outro, Data, DataHora, Hora };
     void lerTipos();
     void liberar();
@@ -61,6 +66,51 @@ private:
     // SQL Server (ODBC)
     QSqlQuery m_q;
     bool m_tiposLidos = false;
+};
+
+// Rows kept as the database handed them over: numbers as numbers, texts and blobs as their
+// bytes. A value becomes a QVariant, by the rules of Consulta::valor, only when asked for, so
+// keeping many rows costs little more than reading them. Other backends keep QVariants.
+class LinhasLidas {
+public:
+    LinhasLidas() = default;
+    LinhasLidas(const LinhasLidas&) = delete;
+    LinhasLidas& operator=(const LinhasLidas&) = delete;
+
+    void limpar(int colunas = 0);
+    int colunas() const { return m_colunas; }
+    qsizetype linhas() const { return m_colunas ? qsizetype(m_celulas.size()) / m_colunas : 0; }
+
+    void acrescentar(const Consulta& q);                // the current row of q, same columns
+    void acrescentar(const QVector<QVariant>& valores); // one value per column
+    void substituir(qsizetype linha, const Consulta& q);
+    void remover(qsizetype linha);
+
+    bool nulo(qsizetype linha, int coluna) const;
+    QVariant valor(qsizetype linha, int coluna) const;
+
+private:
+    enum class Forma : unsigned char { Nulo, Inteiro, Real, Texto, Blob, Variante };
+    struct Celula {
+        Forma forma = Forma::Nulo;
+        Consulta::Tipo tipo = Consulta::Tipo::Outro; // declared type of the column
+        quint32 tamanho = 0;                         // bytes of a text or blob
+        union {
+            qint64 inteiro = 0;
+            double real;
+            const char* bytes;  // null only when SQLite gave none
+            qsizetype variante; // index into m_variantes
+        };
+    };
+    void ler(Celula* destino, const Consulta& q);
+    const char* guardar(const char* p, qsizetype n);
+
+    int m_colunas = 0;
+    std::vector<Celula> m_celulas;                 // rows one after another
+    std::vector<std::unique_ptr<char[]>> m_blocos; // bytes of texts and blobs; never move
+    char* m_livre = nullptr;
+    qsizetype m_resta = 0;
+    QVector<QVariant> m_variantes;
 };
 
 } // namespace banco

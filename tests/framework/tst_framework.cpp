@@ -3,6 +3,7 @@
 // the required-field check.
 #include "core/TdConexao.h"
 #include "core/banco/BancoDados.h"
+#include "core/banco/Consulta.h"
 #include "framework/DataSet.h"
 #include "framework/DataSetModel.h"
 #include "framework/uCamposDB.h"
@@ -428,6 +429,60 @@ private slots:
         QVERIFY(sql(QStringLiteral("UPDATE CADASTRO_FUNCAO SET CD_CLIENTE = 2 WHERE CD_FUNCAO = 2")));
         QVERIFY(!ds.RefreshRecord());
         QCOMPARE(ds.Texto(QStringLiteral("DS_FUNCAO")), QStringLiteral("Motorista (alterada)"));
+    }
+
+    // Values are read from the stored rows on demand: every one equals what the statement
+    // gives, whatever was read, edited, cancelled, deleted or read again before.
+    void valoresSobDemandaIguaisAoComando_data() {
+        QTest::addColumn<QString>("antes");
+        QTest::newRow("nada lido") << QString();
+        QTest::newRow("cancelar coluna nunca lida") << QStringLiteral("cancelar");
+        QTest::newRow("excluir linha do meio") << QStringLiteral("excluir");
+        QTest::newRow("reler linha lida") << QStringLiteral("reler");
+    }
+    void valoresSobDemandaIguaisAoComando() {
+        QFETCH(QString, antes);
+        // Empty text and null, a date-time, a text that is not a date.
+        QVERIFY(sql(QStringLiteral("INSERT INTO CADASTRO_MOTORISTAS (CD_MOTORISTA, DS_NOME, VL_CPF, ESTADO_CIVIL, "
+                                   "CD_CLIENTE, VL_ATIVO, DT_ADMISSAO, DS_COMPLEMENTO) VALUES (3, 'Ana', '', NULL, 1, 1, "
+                                   "'2020-02-29 13:45:10', '31/02/2020')")));
+        auto ds = motoristas();
+        QVERIFY(ds->Open());
+        QCOMPARE(ds->RecordCount(), 3);
+        const int estado = ds->IndiceCampo(QStringLiteral("ESTADO_CIVIL"));
+        if (antes == QLatin1String("cancelar")) {
+            QVERIFY(ds->SetRecNo(0));
+            QVERIFY(ds->Edit());
+            QVERIFY(ds->SetValor(QStringLiteral("ESTADO_CIVIL"), QStringLiteral("Viúvo")));
+            ds->Cancel();
+        } else if (antes == QLatin1String("excluir")) {
+            QCOMPARE(ds->Texto(2, ds->IndiceCampo(QStringLiteral("DS_NOME"))), QStringLiteral("Ana"));
+            QVERIFY(sql(QStringLiteral("UPDATE CADASTRO_MOTORISTAS SET CD_FUNCAO = NULL WHERE CD_MOTORISTA = 2")));
+            QVERIFY(ds->SetRecNo(1));
+            QVERIFY(ds->Delete());
+        } else if (antes == QLatin1String("reler")) {
+            QCOMPARE(ds->Texto(0, estado), QStringLiteral("Casado"));
+            QVERIFY(sql(QStringLiteral("UPDATE CADASTRO_MOTORISTAS SET ESTADO_CIVIL = 'Solteiro' WHERE CD_MOTORISTA = 1")));
+            QVERIFY(ds->SetRecNo(0));
+            QVERIFY(ds->RefreshRecord());
+        }
+        banco::Consulta q(banco());
+        QVERIFY2(q.executar(ds->Comando()), qPrintable(q.erro()));
+        int linha = 0;
+        for (; q.proximo(); ++linha) {
+            QVERIFY(linha < ds->RecordCount());
+            for (int c = 0; c < q.colunas(); ++c) {
+                const QVariant esperado = q.valor(c);
+                const QVariant lido = ds->Valor(linha, c);
+                QVERIFY2(esperado.typeId() == lido.typeId() && esperado.isNull() == lido.isNull() && esperado == lido,
+                         qPrintable(QStringLiteral("linha %1, %2: %3 / %4")
+                                        .arg(linha)
+                                        .arg(q.nomeColuna(c), esperado.toString(), lido.toString())));
+            }
+        }
+        QCOMPARE(linha, ds->RecordCount());
+        if (antes == QLatin1String("reler"))
+            QCOMPARE(ds->Texto(0, estado), QStringLiteral("Solteiro"));
     }
 
     void localizar_data() {
