@@ -7,6 +7,7 @@
 #include "framework/uFPadraoPesquisaIndividual.h"
 #include "journey/uFuncoesJornada.h"
 #include "journey/uHistoricoEvento.h"
+#include "journey/uJornadaComum.h"
 #include "lib/ui/uDialogos.h"
 
 #include <QDateTimeEdit>
@@ -24,28 +25,6 @@ using banco::Consulta;
 using banco::ErroBanco;
 
 namespace {
-
-TFrmEdicaoJornada::GanchoExibir& gancho() {
-    static TFrmEdicaoJornada::GanchoExibir g;
-    return g;
-}
-
-TdConexao& sessao() {
-    TdConexao* s = TdConexao::instancia();
-    if (!s)
-        throw ErroBanco(QStringLiteral("Sem conexão com o banco de dados."));
-    return *s;
-}
-
-int clienteSessao() {
-    const TdConexao* s = TdConexao::instancia();
-    return s ? s->GetClienteID() : 0;
-}
-
-void executar(Consulta& q, const QString& tsql) {
-    if (!q.executar(tsql))
-        throw ErroBanco(q.erro());
-}
 
 // The companion written after an inclusion: stopped after a start, off-journey after an end.
 int eventoAcompanhante(int cdEvento) {
@@ -86,10 +65,7 @@ void TFrmEdicaoJornada::montarTela() {
     edtMotorista->setEnabled(false);
     edtVeiculo = edit("edtVeiculo");
     edtEvento = edit("edtEvento");
-    dtpIni = new QDateTimeEdit(this);
-    dtpIni->setObjectName(QStringLiteral("dtpIni"));
-    dtpIni->setDisplayFormat(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-    dtpIni->setCalendarPopup(true);
+    dtpIni = NovoSeletorDataHora(this, QStringLiteral("dtpIni"));
     memJustificativa = new QPlainTextEdit(this);
     memJustificativa->setObjectName(QStringLiteral("memJustificativa"));
     memJustificativa->setTabChangesFocus(true);
@@ -103,15 +79,10 @@ void TFrmEdicaoJornada::montarTela() {
 
     auto* botoes = new QHBoxLayout;
     botoes->addStretch();
-    btnGravar = new QPushButton(QStringLiteral("Gravar"), this);
-    btnGravar->setObjectName(QStringLiteral("btnGravar"));
-    btnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
-    for (QPushButton* b : {btnGravar, btnCancelar}) {
-        b->setAutoDefault(false);
-        b->setDefault(false);
-        botoes->addWidget(b);
-    }
+    btnGravar = NovoBotao(this, QStringLiteral("btnGravar"), QStringLiteral("Gravar"));
+    btnCancelar = NovoBotao(this, QStringLiteral("btnCancelar"), QStringLiteral("Cancelar"));
+    botoes->addWidget(btnGravar);
+    botoes->addWidget(btnCancelar);
     raiz->addLayout(botoes);
 
     setTabOrder(edtMotorista, edtVeiculo);
@@ -185,18 +156,19 @@ void TFrmEdicaoJornada::Preparar(int cdEvento, int editadoAnt, tpModo modo, cons
         break;
     case tRestauracao: {
         // The values of the event's first original snapshot, when there is one.
-        Consulta q(sessao().Banco());
-        executar(q, QStringLiteral(
-                        "SELECT TOP 1 PH.CD_MOTORISTA, M.DS_NOME, PH.CD_VEICULO, V.DS_PLACA, "
-                        "PH.CD_EVENTO, E.DS_EVENTO, PH.DT_INICIO "
-                        "FROM JORNADA_POSICAO_HISTORICO PH with (nolock) "
-                        "LEFT JOIN CADASTRO_MOTORISTAS M with (nolock) ON M.CD_MOTORISTA = PH.CD_MOTORISTA "
-                        "LEFT JOIN CADASTRO_VEICULOS V with (nolock) ON V.CD_VEICULO = PH.CD_VEICULO "
-                        "LEFT JOIN CADASTRO_EVENTO E with (nolock) ON E.CD_EVENTO = PH.CD_EVENTO "
-                        "WHERE PH.CD_POSICAO = %1 AND PH.VL_ORIGEM_HISTORICO = %2 "
-                        "ORDER BY PH.CD_POSICAO_HISTORICO")
-                        .arg(cdEvento)
-                        .arg(EstadoEvento::Original));
+        Consulta q(SessaoJornada().Banco());
+        ExecutarOuFalhar(
+            q, QStringLiteral(
+                   "SELECT TOP 1 PH.CD_MOTORISTA, M.DS_NOME, PH.CD_VEICULO, V.DS_PLACA, "
+                   "PH.CD_EVENTO, E.DS_EVENTO, PH.DT_INICIO "
+                   "FROM JORNADA_POSICAO_HISTORICO PH with (nolock) "
+                   "LEFT JOIN CADASTRO_MOTORISTAS M with (nolock) ON M.CD_MOTORISTA = PH.CD_MOTORISTA "
+                   "LEFT JOIN CADASTRO_VEICULOS V with (nolock) ON V.CD_VEICULO = PH.CD_VEICULO "
+                   "LEFT JOIN CADASTRO_EVENTO E with (nolock) ON E.CD_EVENTO = PH.CD_EVENTO "
+                   "WHERE PH.CD_POSICAO = %1 AND PH.VL_ORIGEM_HISTORICO = %2 "
+                   "ORDER BY PH.CD_POSICAO_HISTORICO")
+                   .arg(cdEvento)
+                   .arg(EstadoEvento::Original));
         if (q.proximo()) {
             edtMotorista->setText(q.valor(1).toString());
             DefinirTagEdit(edtMotorista, q.valor(0).toInt());
@@ -262,7 +234,7 @@ void TFrmEdicaoJornada::edtVeiculoPesquisa(int key) {
     TFPadraoPesquisaIndividual::PesquisarGenerico(
         QStringLiteral(
             "SELECT CD_VEICULO AS [Código], DS_PLACA AS CAMPO1 FROM CADASTRO_VEICULOS with (nolock)"),
-        edtVeiculo, QStringLiteral(" VL_ATIVO = 1 and CD_CLIENTE = %1").arg(clienteSessao()), key,
+        edtVeiculo, QStringLiteral(" VL_ATIVO = 1 and CD_CLIENTE = %1").arg(ClienteSessao()), key,
         QStringLiteral("DS_PLACA"));
 }
 
@@ -276,19 +248,12 @@ void TFrmEdicaoJornada::edtEventoPesquisa(int key) {
 void TFrmEdicaoJornada::edtMotoristaPesquisa(int key) {
     if (!edtMotorista->isEnabled())
         return;
-    TFPadraoPesquisaIndividual::PesquisarGenerico(
-        QStringLiteral(
-            "SELECT CD_MOTORISTA AS [Código], DS_NOME AS CAMPO1 FROM CADASTRO_MOTORISTAS with (nolock)"),
-        edtMotorista, QStringLiteral(" VL_ATIVO = 1 and CD_CLIENTE = %1").arg(clienteSessao()), key,
-        QStringLiteral("DS_NOME"));
+    PesquisarMotorista(edtMotorista, key);
 }
 
 bool TFrmEdicaoJornada::validar() {
-    if (memJustificativa->toPlainText().trimmed().isEmpty()) {
-        TDialogos::DlgAlerta(QStringLiteral("Obrigatório informar uma justificativa!"));
-        memJustificativa->setFocus();
+    if (!JustificativaInformada(memJustificativa, true))
         return false;
-    }
     if (TagEdit(edtEvento) == 0) {
         TDialogos::DlgAlerta(QStringLiteral("Obrigatório informar um evento!"));
         edtEvento->setFocus();
@@ -303,19 +268,19 @@ bool TFrmEdicaoJornada::validar() {
 }
 
 int TFrmEdicaoJornada::inserirEvento(int cdEvento, const QString& inicioSQL) {
-    TdConexao& s = sessao();
+    TdConexao& s = SessaoJornada();
     Consulta q(s.Banco());
-    executar(q,
-             QStringLiteral("INSERT INTO JORNADA_POSICAO (VL_EDITADO, CD_MOTORISTA, CD_VEICULO, CD_EVENTO, "
-                            "DT_INICIO, VL_ORIGEM, CD_CLIENTE) OUTPUT INSERTED.CD_JORNADA_POSICAO "
-                            "VALUES (%1, %2, %3, %4, %5, %6, %7)")
-                 .arg(EstadoEvento::Inserido)
-                 .arg(TagEdit(edtMotorista))
-                 .arg(TagEdit(edtVeiculo))
-                 .arg(cdEvento)
-                 .arg(inicioSQL)
-                 .arg(OrigemEvento::Usuario)
-                 .arg(s.GetClienteID()));
+    ExecutarOuFalhar(
+        q, QStringLiteral("INSERT INTO JORNADA_POSICAO (VL_EDITADO, CD_MOTORISTA, CD_VEICULO, CD_EVENTO, "
+                          "DT_INICIO, VL_ORIGEM, CD_CLIENTE) OUTPUT INSERTED.CD_JORNADA_POSICAO "
+                          "VALUES (%1, %2, %3, %4, %5, %6, %7)")
+               .arg(EstadoEvento::Inserido)
+               .arg(TagEdit(edtMotorista))
+               .arg(TagEdit(edtVeiculo))
+               .arg(cdEvento)
+               .arg(inicioSQL)
+               .arg(OrigemEvento::Usuario)
+               .arg(s.GetClienteID()));
     if (!q.proximo())
         throw ErroBanco(q.erro().isEmpty() ? QStringLiteral("A inclusão não devolveu a chave gerada.")
                                            : q.erro());
@@ -327,7 +292,7 @@ int TFrmEdicaoJornada::inserirEvento(int cdEvento, const QString& inicioSQL) {
 }
 
 void TFrmEdicaoJornada::gravar() {
-    TdConexao& s = sessao();
+    TdConexao& s = SessaoJornada();
     banco::BancoDados& b = s.Banco();
     const int usuario = s.GetLoginID();
     const int motorista = TagEdit(edtMotorista);
@@ -337,8 +302,7 @@ void TFrmEdicaoJornada::gravar() {
     const QString inicioSQL = DataHoraSQL(inicio);
 
     banco::Transacao t(b);
-    if (!t.ativa())
-        throw ErroBanco(t.erro());
+    ExigirTransacao(t);
 
     int novoCdEvento = vCdEvento;
     QDate diaAnterior;
@@ -347,9 +311,9 @@ void TFrmEdicaoJornada::gravar() {
     } else {
         {
             Consulta q(b);
-            executar(q, QStringLiteral("SELECT DT_INICIO FROM JORNADA_POSICAO with (nolock) "
-                                       "WHERE CD_JORNADA_POSICAO = %1")
-                            .arg(vCdEvento));
+            ExecutarOuFalhar(q, QStringLiteral("SELECT DT_INICIO FROM JORNADA_POSICAO with (nolock) "
+                                               "WHERE CD_JORNADA_POSICAO = %1")
+                                    .arg(vCdEvento));
             if (q.proximo())
                 diaAnterior = q.valor(0).toDateTime().date();
         }
@@ -357,18 +321,19 @@ void TFrmEdicaoJornada::gravar() {
         if (vlEditadoAnt == EstadoEvento::Original)
             GravaHistoricoEvento(vCdEvento, EstadoEvento::Original, 1, QString(), b);
         Consulta q(b);
-        executar(q, QStringLiteral(
-                        "UPDATE JORNADA_POSICAO SET VL_EDITADO = %1, CD_MOTORISTA = %2, CD_VEICULO = %3, "
-                        "CD_EVENTO = %4, DT_INICIO = %5, VL_ORIGEM = %6 "
-                        "WHERE CD_JORNADA_POSICAO = %7 AND CD_CLIENTE = %8")
-                        .arg(vlEditado)
-                        .arg(motorista)
-                        .arg(TagEdit(edtVeiculo))
-                        .arg(evento)
-                        .arg(inicioSQL)
-                        .arg(OrigemEvento::Usuario)
-                        .arg(vCdEvento)
-                        .arg(s.GetClienteID()));
+        ExecutarOuFalhar(
+            q,
+            QStringLiteral("UPDATE JORNADA_POSICAO SET VL_EDITADO = %1, CD_MOTORISTA = %2, CD_VEICULO = %3, "
+                           "CD_EVENTO = %4, DT_INICIO = %5, VL_ORIGEM = %6 "
+                           "WHERE CD_JORNADA_POSICAO = %7 AND CD_CLIENTE = %8")
+                .arg(vlEditado)
+                .arg(motorista)
+                .arg(TagEdit(edtVeiculo))
+                .arg(evento)
+                .arg(inicioSQL)
+                .arg(OrigemEvento::Usuario)
+                .arg(vCdEvento)
+                .arg(s.GetClienteID()));
         GravaHistoricoEvento(vCdEvento, vlEditado, usuario, justificativa, b);
     }
 
@@ -385,8 +350,7 @@ void TFrmEdicaoJornada::gravar() {
             inserirEvento(acompanhante, inicioSQL);
     }
 
-    if (!t.confirmar())
-        throw ErroBanco(t.erro());
+    ConfirmarOuFalhar(t);
     vCdEvento = novoCdEvento;
 }
 
@@ -399,8 +363,7 @@ void TFrmEdicaoJornada::btnGravarClick() {
         gravar();
         bSucesso = true;
     } catch (const ErroBanco& e) {
-        TDialogos::DlgErro(QStringLiteral("Erro ao gravar! Verifique com o suporte.") + QLatin1Char('\n') +
-                           e.texto);
+        MostrarErroGravar(e.texto);
     }
     if (bSucesso)
         accept();
@@ -414,11 +377,11 @@ void TFrmEdicaoJornada::btnCancelarClick() {
 }
 
 int TFrmEdicaoJornada::Exibir() {
-    return ExibirDialogo(*this, gancho());
+    return ExibirDialogo(*this, GanchoExibirDe<TFrmEdicaoJornada>());
 }
 
 void TFrmEdicaoJornada::DefinirGanchoExibir(GanchoExibir g) {
-    gancho() = std::move(g);
+    GanchoExibirDe<TFrmEdicaoJornada>() = std::move(g);
 }
 
 bool AbreEdicaoEvento(int vCdEvento, int vlEditadoAnt, tpModo modo, const QString& dsMotorista,

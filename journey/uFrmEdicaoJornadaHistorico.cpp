@@ -7,6 +7,7 @@
 #include "framework/uExibirDialogo.h"
 #include "framework/uGrade.h"
 #include "journey/uFuncoesJornada.h"
+#include "journey/uJornadaComum.h"
 #include "journey/uTelasJornada.h"
 
 #include <QHBoxLayout>
@@ -15,18 +16,8 @@
 
 namespace {
 
-TFrmEdicaoJornadaHistorico::GanchoExibir& gancho() {
-    static TFrmEdicaoJornadaHistorico::GanchoExibir g;
-    return g;
-}
-
-struct ColunaHistorico {
-    const char* campo;
-    const char* titulo;
-    int largura;
-};
 // The shown columns, in order; the other fields stay hidden.
-const ColunaHistorico Colunas[] = {
+const ColunaLista Colunas[] = {
     {"DT_INCLUSAO", "Data", 130},     {"SITUACAO", "Ação", 80},     {"NM_NOME", "Usuário", 150},
     {"DS_PLACA", "Placa", 80},        {"DS_EVENTO", "Evento", 150}, {"DS_MOTORISTA", "Motorista", 200},
     {"DT_INICIO", "Dt. Início", 130},
@@ -52,7 +43,7 @@ TFrmEdicaoJornadaHistorico::TFrmEdicaoJornadaHistorico(QWidget* pai) : TFFormPad
             .arg(CaseRotuloEdicao(QStringLiteral("PH.VL_ORIGEM_HISTORICO")));
     fdqHistorico->SetSQL(m_sqlOriginal);
     fdqHistorico->SetOrdem(QStringLiteral(" Order By PH.CD_POSICAO_HISTORICO"));
-    for (const ColunaHistorico& c : Colunas)
+    for (const ColunaLista& c : Colunas)
         fdqHistorico->DefinirCampo(QLatin1String(c.campo))
             .Rotulo(QString::fromUtf8(c.titulo))
             .SomenteLeitura();
@@ -74,47 +65,22 @@ TFrmEdicaoJornadaHistorico::TFrmEdicaoJornadaHistorico(QWidget* pai) : TFFormPad
 void TFrmEdicaoJornadaHistorico::montarTela() {
     resize(900, 450);
     auto* raiz = new QVBoxLayout(this);
-    GGrid = new TGrade(this);
-    GGrid->setObjectName(QStringLiteral("GGrid"));
-    GGrid->setLinhaFiltroVisivel(false);
-    GGrid->setRodapeVisivel(false);
-    GGrid->setOrdenacaoHabilitada(false);
-    GGrid->setModelo(DSHistorico);
+    GGrid = NovaGradeLista(this, DSHistorico);
     raiz->addWidget(GGrid, 1);
 
-    memJustificativa = new DBMemo(this);
-    memJustificativa->setObjectName(QStringLiteral("memJustificativa"));
-    memJustificativa->setReadOnly(true);
-    memJustificativa->setMaximumHeight(90);
-    memJustificativa->Vincular(fdqHistorico, QStringLiteral("JUSTIFICATIVA"));
+    memJustificativa = NovoMemoLeitura(this, QStringLiteral("memJustificativa"), fdqHistorico,
+                                       QStringLiteral("JUSTIFICATIVA"), 90);
     raiz->addWidget(memJustificativa);
 
     auto* botoes = new QHBoxLayout;
     botoes->addStretch();
-    btnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
-    btnCancelar->setAutoDefault(false);
+    btnCancelar = NovoBotao(this, QStringLiteral("btnCancelar"), QStringLiteral("Cancelar"));
     botoes->addWidget(btnCancelar);
     raiz->addLayout(botoes);
 }
 
 void TFrmEdicaoJornadaHistorico::ajustarColunas() {
-    for (int c = 0; c < GGrid->colunas(); ++c)
-        GGrid->setVisivel(c, false);
-    int posicao = 0;
-    for (const ColunaHistorico& col : Colunas) {
-        const int c = GGrid->colunaPorCampo(QLatin1String(col.campo));
-        if (c < 0)
-            continue;
-        GGrid->setVisivel(c, true);
-        GGrid->setLargura(c, col.largura);
-        GGrid->moverColuna(c, posicao++);
-    }
-    const int inclusao = GGrid->colunaPorCampo(QStringLiteral("DT_INCLUSAO"));
-    const int inicio = GGrid->colunaPorCampo(QStringLiteral("DT_INICIO"));
-    for (int c : {inclusao, inicio})
-        if (c >= 0)
-            GGrid->setFormato(c, QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    ExibirColunas(GGrid, Colunas, {"DT_INCLUSAO", "DT_INICIO"});
 }
 
 void TFrmEdicaoJornadaHistorico::Abrir(qint64 cdJornadaPosicao) {
@@ -134,11 +100,11 @@ void TFrmEdicaoJornadaHistorico::btnCancelarClick() {
 }
 
 int TFrmEdicaoJornadaHistorico::Exibir() {
-    return ExibirDialogo(*this, gancho());
+    return ExibirDialogo(*this, GanchoExibirDe<TFrmEdicaoJornadaHistorico>());
 }
 
 void TFrmEdicaoJornadaHistorico::DefinirGanchoExibir(GanchoExibir g) {
-    gancho() = std::move(g);
+    GanchoExibirDe<TFrmEdicaoJornadaHistorico>() = std::move(g);
 }
 
 void AbreHistoricoEvento(qint64 cdJornadaPosicao) {

@@ -7,6 +7,7 @@
 #include "framework/uGrade.h"
 #include "journey/uFuncoesJornada.h"
 #include "journey/uHistoricoEvento.h"
+#include "journey/uJornadaComum.h"
 #include "journey/uTelasJornada.h"
 #include "lib/ui/uDialogos.h"
 
@@ -16,57 +17,17 @@
 #include <QPushButton>
 #include <QTime>
 #include <QVBoxLayout>
-#include <exception>
 
 namespace {
 
-const QString TextoErroGravar = QStringLiteral("Erro ao gravar! Verifique com o suporte.");
-
-TdConexao* sessao() {
-    TdConexao* s = TdConexao::instancia();
-    return s && s->Conectado() ? s : nullptr;
-}
-
-int clienteSessao() {
-    const TdConexao* s = TdConexao::instancia();
-    return s ? s->GetClienteID() : 0;
-}
-
-int usuarioSessao() {
-    const TdConexao* s = TdConexao::instancia();
-    return s ? s->GetLoginID() : 0;
-}
-
-TFrmExcluirMassa::GanchoExibir& gancho() {
-    static TFrmExcluirMassa::GanchoExibir g;
-    return g;
-}
-
-QDateTime comoDataHora(const QVariant& v) {
-    if (v.metaType().id() == QMetaType::QDateTime)
-        return v.toDateTime();
-    if (v.metaType().id() == QMetaType::QDate)
-        return QDateTime(v.toDate(), QTime(0, 0, 0));
-    const QString t = v.toString().left(19).replace(QLatin1Char('T'), QLatin1Char(' '));
-    return QDateTime::fromString(t, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-}
-
-const char* const Campos[TTabelaEventosExclusao::NColunas] = {
-    "VL_VISIVEL", "CD_JORNADA_POSICAO", "Data", "DS_EVENTO", "INICIO", "FIM", "TEMPO", "ORIGEM_EVENTO"};
-
-QString Titulo(int coluna) {
-    switch (coluna) {
-    case TTabelaEventosExclusao::VL_VISIVEL: return QStringLiteral(" ");
-    case TTabelaEventosExclusao::CD_JORNADA_POSICAO: return QStringLiteral("Código");
-    case TTabelaEventosExclusao::Data: return QStringLiteral("Data");
-    case TTabelaEventosExclusao::DS_EVENTO: return QStringLiteral("Evento");
-    case TTabelaEventosExclusao::INICIO: return QStringLiteral("Início");
-    case TTabelaEventosExclusao::FIM: return QStringLiteral("Fim");
-    case TTabelaEventosExclusao::TEMPO: return QStringLiteral("Tempo Evento");
-    case TTabelaEventosExclusao::ORIGEM_EVENTO: return QStringLiteral("Origem");
-    default: return {};
-    }
-}
+// Field name and title of each column.
+const struct {
+    const char* campo;
+    const char* titulo;
+} Colunas[TTabelaEventosExclusao::NColunas] = {{"VL_VISIVEL", " "},       {"CD_JORNADA_POSICAO", "Código"},
+                                               {"Data", "Data"},          {"DS_EVENTO", "Evento"},
+                                               {"INICIO", "Início"},      {"FIM", "Fim"},
+                                               {"TEMPO", "Tempo Evento"}, {"ORIGEM_EVENTO", "Origem"}};
 
 } // namespace
 
@@ -94,9 +55,9 @@ QVariant TTabelaEventosExclusao::headerData(int secao, Qt::Orientation o, int pa
     if (o != Qt::Horizontal || secao < 0 || secao >= NColunas)
         return QAbstractTableModel::headerData(secao, o, papel);
     if (papel == Qt::UserRole)
-        return QString::fromLatin1(Campos[secao]);
+        return QString::fromLatin1(Colunas[secao].campo);
     if (papel == Qt::DisplayRole)
-        return Titulo(secao);
+        return QString::fromUtf8(Colunas[secao].titulo);
     return {};
 }
 
@@ -123,11 +84,11 @@ void TTabelaEventosExclusao::setTodas(int valor) {
 }
 
 void TFrmExcluirMassa::DefinirGanchoExibir(GanchoExibir g) {
-    gancho() = std::move(g);
+    GanchoExibirDe<TFrmExcluirMassa>() = std::move(g);
 }
 
 const TFrmExcluirMassa::GanchoExibir& TFrmExcluirMassa::GanchoAtual() {
-    return gancho();
+    return GanchoExibirDe<TFrmExcluirMassa>();
 }
 
 TFrmExcluirMassa::TFrmExcluirMassa(QWidget* dono) : TFFormPadrao(dono) {
@@ -168,12 +129,8 @@ void TFrmExcluirMassa::montarTela() {
     principal->addWidget(mmoJustificativa);
 
     auto* botoes = new QHBoxLayout;
-    btnExcluir = new QPushButton(QStringLiteral("Excluir"), this);
-    btnExcluir->setObjectName(QStringLiteral("btnExcluir"));
-    btnExcluir->setAutoDefault(false);
-    btnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
-    btnCancelar->setAutoDefault(false);
+    btnExcluir = NovoBotao(this, QStringLiteral("btnExcluir"), QStringLiteral("Excluir"));
+    btnCancelar = NovoBotao(this, QStringLiteral("btnCancelar"), QStringLiteral("Cancelar"));
     botoes->addStretch();
     botoes->addWidget(btnExcluir);
     botoes->addWidget(btnCancelar);
@@ -200,7 +157,7 @@ void TFrmExcluirMassa::ajustarColunas() {
 void TFrmExcluirMassa::Carregar(int cdMotorista, const QDate& primeiro, const QDate& ultimo) {
     CdMotorista = cdMotorista;
     QVector<TTabelaEventosExclusao::Linha> linhas;
-    TdConexao* s = sessao();
+    TdConexao* s = SessaoConectada();
     if (!s) {
         fdmJornada->definir({});
         return;
@@ -228,7 +185,7 @@ void TFrmExcluirMassa::Carregar(int cdMotorista, const QDate& primeiro, const QD
     bool ok = q.preparar(comando);
     if (ok) {
         q.definir(QStringLiteral("CD_MOTORISTA"), cdMotorista);
-        q.definir(QStringLiteral("CD_CLIENTE"), clienteSessao());
+        q.definir(QStringLiteral("CD_CLIENTE"), ClienteSessao());
         q.definir(QStringLiteral("INICIO"), QDateTime(primeiro, QTime(0, 0, 0)));
         q.definir(QStringLiteral("FIM"), QDateTime(ultimo, QTime(23, 59, 59)));
         ok = q.executar();
@@ -237,7 +194,7 @@ void TFrmExcluirMassa::Carregar(int cdMotorista, const QDate& primeiro, const QD
         while (q.proximo()) {
             TTabelaEventosExclusao::Linha l;
             l.cdJornadaPosicao = q.valor(0).toLongLong();
-            l.data = comoDataHora(q.valor(1)).date();
+            l.data = ParaDataHora(q.valor(1)).date();
             l.dsEvento = q.valor(2).toString();
             l.origem = q.valor(3).toString();
             l.inicio = q.valor(4).toString();
@@ -271,18 +228,15 @@ void TFrmExcluirMassa::GGridColumnHeaderClick(int coluna) {
 }
 
 bool TFrmExcluirMassa::excluir(QString& erro) {
-    TdConexao* s = sessao();
+    TdConexao* s = SessaoConectada();
     if (!s)
         return true;
     banco::BancoDados& conexao = s->Banco();
-    const int usuario = usuarioSessao();
+    const int usuario = UsuarioSessao();
     const QString justificativa = mmoJustificativa->toPlainText();
-    try {
+    return CapturarErro(erro, [&] {
         banco::Transacao t(conexao);
-        if (!t.ativa()) {
-            erro = t.erro();
-            return false;
-        }
+        ExigirTransacao(t);
         for (const TTabelaEventosExclusao::Linha& l : fdmJornada->linhas()) {
             if (!l.vlVisivel)
                 continue;
@@ -295,33 +249,21 @@ bool TFrmExcluirMassa::excluir(QString& erro) {
                                 .arg(OrigemEvento::Usuario)
                                 .arg(l.cdJornadaPosicao)))
                 throw banco::ErroBanco(q.erro());
-            q.definir(QStringLiteral("CD_CLIENTE"), clienteSessao());
+            q.definir(QStringLiteral("CD_CLIENTE"), ClienteSessao());
             if (!q.executar())
                 throw banco::ErroBanco(q.erro());
         }
-        if (!t.confirmar()) {
-            erro = t.erro();
-            return false;
-        }
-    } catch (const banco::ErroBanco& e) {
-        erro = e.texto;
-        return false;
-    } catch (const std::exception& e) {
-        erro = QString::fromLocal8Bit(e.what());
-        return false;
-    }
-    return true;
+        ConfirmarOuFalhar(t);
+    });
 }
 
 void TFrmExcluirMassa::btnExcluirClick() {
-    if (mmoJustificativa->toPlainText().trimmed().isEmpty()) {
-        TDialogos::DlgAlerta(QStringLiteral("Obrigatório informar uma justificativa!"));
+    if (!JustificativaInformada(mmoJustificativa, false))
         return;
-    }
     QString erro;
     if (!excluir(erro)) {
         // Nothing was written; the list stays for another try or "Cancelar".
-        TDialogos::DlgErro(TextoErroGravar + QLatin1Char('\n') + erro);
+        MostrarErroGravar(erro);
         return;
     }
     accept();
@@ -339,7 +281,7 @@ void AbrirExclusao(int cdMotorista, const QDate& primeiro, const QDate& ultimo) 
         f.Carregar(cdMotorista, primeiro, ultimo);
         ExibirDialogo(f, TFrmExcluirMassa::GanchoAtual());
     }
-    if (TdConexao* s = sessao())
+    if (TdConexao* s = SessaoConectada())
         InsereFilaReprocessamento(DataSQL(primeiro), DataSQL(ultimo), cdMotorista, s->GetLoginID(), s->Banco());
 }
 } // namespace

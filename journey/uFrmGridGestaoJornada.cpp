@@ -12,6 +12,7 @@
 #include "framework/uFPadraoPesquisaIndividual.h"
 #include "framework/uGrade.h"
 #include "journey/uFuncoesJornada.h"
+#include "journey/uJornadaComum.h"
 #include "lib/ui/uDialogos.h"
 #include "lib/ui/uEstilo.h"
 
@@ -36,7 +37,6 @@ namespace {
 const QString FormatoDia = QStringLiteral("dd/MM/yyyy");
 const QString FormatoBusca = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 const QString MarcadorFiltro = QStringLiteral("Where 1=1");
-const QString TextoErroGravar = QStringLiteral("Erro ao gravar! Verifique com o suporte.");
 const QColor CorSelecaoMovimento(0x87, 0xCE, 0xEB); // sky blue
 const QColor CorTrocaPlaca(0xFF, 0xCA, 0xCA);
 
@@ -48,54 +48,6 @@ public:
     CursorEspera(const CursorEspera&) = delete;
     CursorEspera& operator=(const CursorEspera&) = delete;
 };
-
-TdConexao& sessao() {
-    TdConexao* s = TdConexao::instancia();
-    if (!s)
-        throw banco::ErroBanco(QStringLiteral("Sem conexão com o banco de dados."));
-    return *s;
-}
-
-int clienteSessao() {
-    return TdConexao::instancia() ? TdConexao::instancia()->GetClienteID() : 0;
-}
-int usuarioSessao() {
-    return TdConexao::instancia() ? TdConexao::instancia()->GetLoginID() : 0;
-}
-
-void MostrarErroGravar(const QString& erro) {
-    TDialogos::DlgErro(TextoErroGravar + QLatin1Char('\n') + erro);
-}
-
-void Executar(banco::BancoDados& b, const QString& tsql) {
-    banco::Consulta q(b);
-    if (!q.executar(tsql))
-        throw banco::ErroBanco(q.erro());
-}
-
-QDateTime ParaDataHora(const QVariant& v) {
-    if (!v.isValid() || v.isNull())
-        return {};
-    if (v.typeId() == QMetaType::QDateTime)
-        return v.toDateTime();
-    if (v.typeId() == QMetaType::QDate)
-        return QDateTime(v.toDate(), QTime(0, 0));
-    QString t = v.toString().trimmed();
-    t.replace(QLatin1Char('T'), QLatin1Char(' '));
-    QDateTime d = QDateTime::fromString(t.left(19), FormatoBusca);
-    if (!d.isValid())
-        d = QDateTime::fromString(t.left(10), QStringLiteral("yyyy-MM-dd"));
-    return d;
-}
-
-QDate ParaData(const QVariant& v) {
-    if (v.typeId() == QMetaType::QDate)
-        return v.toDate();
-    const QDateTime d = ParaDataHora(v);
-    if (d.isValid())
-        return d.date();
-    return QDate::fromString(v.toString().left(10), FormatoDia);
-}
 
 // Status colours by the exact name of the status event.
 QColor CorStatusDia(const QString& nome) {
@@ -111,55 +63,47 @@ QColor CorStatusDia(const QString& nome) {
 
 const char* const CamposDiaria[] = {"DIARIA_C", "DIARIA_A", "DIARIA_J", "DIARIA_P"};
 
+// Index into CamposDiaria of a per-diem column, else -1.
 int IndiceDiaria(int coluna) {
-    switch (coluna) {
-    case ColunaJornada::Cafe:
-        return 0;
-    case ColunaJornada::Almoco:
-        return 1;
-    case ColunaJornada::Janta:
-        return 2;
-    case ColunaJornada::Pernoite:
-        return 3;
-    default:
-        return -1;
-    }
+    return coluna >= ColunaJornada::Cafe && coluna <= ColunaJornada::Pernoite ? coluna - ColunaJornada::Cafe
+                                                                              : -1;
+}
+
+// Per column: width, field and title of the day level, field and title of the event level.
+struct ColunaGestao {
+    int largura;
+    const char* campoDia;
+    const char* tituloDia;
+    const char* campoEvento;
+    const char* tituloEvento;
+};
+const ColunaGestao Colunas[ColunaJornada::Total] = {
+    /* Expansor */ {28, nullptr, nullptr, nullptr, nullptr},
+    /* Status */ {30, "VL_FECHADO", "Status", "VL_EDITADO", "Alt"},
+    /* Data */ {120, "INICIO", "Data", "DS_EVENTO", "Evento"},
+    /* Evento */ {90, "DS_EVENTO", "Evento", "DS_PLACA", "Placa"},
+    /* Cafe */ {70, "DIARIA_C", "D. Café", "INICIO", "Início"},
+    /* Almoco */ {70, "DIARIA_A", "D. Almoço", "FIM", "Fim"},
+    /* Janta */ {80, "DIARIA_J", "D. Janta", "TEMPO_RODANDO", "Tempo Evento"},
+    /* Pernoite */ {90, "DIARIA_P", "D. Pernoite", "DISTANCIA_KM", "Distância (Km)"},
+    /* PosicaoIni */ {240, nullptr, nullptr, "DS_POSICAO_INI", "Posição Ini."},
+    /* Origem */ {90, nullptr, nullptr, "ORIGEM_EVENTO", "Origem"},
+};
+
+// One text of the table above; empty outside it.
+QString TextoColuna(int coluna, const char* ColunaGestao::*campo) {
+    if (coluna < 0 || coluna >= ColunaJornada::Total || !(Colunas[coluna].*campo))
+        return {};
+    return QString::fromUtf8(Colunas[coluna].*campo);
+}
+
+int LarguraColuna(int coluna) {
+    return coluna >= 0 && coluna < ColunaJornada::Total ? Colunas[coluna].largura : 80;
 }
 
 TAcoesGestaoJornada& acoes() {
     static TAcoesGestaoJornada a;
     return a;
-}
-
-TFrmGridGestaoJornada::GanchoExibir& ganchoExibir() {
-    static TFrmGridGestaoJornada::GanchoExibir g;
-    return g;
-}
-
-int LarguraColuna(int coluna) {
-    switch (coluna) {
-    case ColunaJornada::Expansor:
-        return 28;
-    case ColunaJornada::Status:
-        return 30;
-    case ColunaJornada::Data:
-        return 120;
-    case ColunaJornada::Evento:
-        return 90;
-    case ColunaJornada::Cafe:
-    case ColunaJornada::Almoco:
-        return 70;
-    case ColunaJornada::Janta:
-        return 80;
-    case ColunaJornada::Pernoite:
-        return 90;
-    case ColunaJornada::PosicaoIni:
-        return 240;
-    case ColunaJornada::Origem:
-        return 90;
-    default:
-        return 80;
-    }
 }
 
 } // namespace
@@ -171,74 +115,15 @@ TModeloGestaoJornada::TModeloGestaoJornada(DataSet* dias, DataSet* eventos, QObj
     : QAbstractItemModel(pai), m_dias(dias), m_eventos(eventos) {}
 
 QString TModeloGestaoJornada::CampoDia(int coluna) {
-    switch (coluna) {
-    case ColunaJornada::Status:
-        return QStringLiteral("VL_FECHADO");
-    case ColunaJornada::Data:
-        return QStringLiteral("INICIO");
-    case ColunaJornada::Evento:
-        return QStringLiteral("DS_EVENTO");
-    case ColunaJornada::Cafe:
-        return QStringLiteral("DIARIA_C");
-    case ColunaJornada::Almoco:
-        return QStringLiteral("DIARIA_A");
-    case ColunaJornada::Janta:
-        return QStringLiteral("DIARIA_J");
-    case ColunaJornada::Pernoite:
-        return QStringLiteral("DIARIA_P");
-    default:
-        return {};
-    }
+    return TextoColuna(coluna, &ColunaGestao::campoDia);
 }
 
 QString TModeloGestaoJornada::CampoEvento(int coluna) {
-    switch (coluna) {
-    case ColunaJornada::Status:
-        return QStringLiteral("VL_EDITADO");
-    case ColunaJornada::Data:
-        return QStringLiteral("DS_EVENTO");
-    case ColunaJornada::Evento:
-        return QStringLiteral("DS_PLACA");
-    case ColunaJornada::Cafe:
-        return QStringLiteral("INICIO");
-    case ColunaJornada::Almoco:
-        return QStringLiteral("FIM");
-    case ColunaJornada::Janta:
-        return QStringLiteral("TEMPO_RODANDO");
-    case ColunaJornada::Pernoite:
-        return QStringLiteral("DISTANCIA_KM");
-    case ColunaJornada::PosicaoIni:
-        return QStringLiteral("DS_POSICAO_INI");
-    case ColunaJornada::Origem:
-        return QStringLiteral("ORIGEM_EVENTO");
-    default:
-        return {};
-    }
+    return TextoColuna(coluna, &ColunaGestao::campoEvento);
 }
 
 QString TModeloGestaoJornada::TituloEvento(int coluna) {
-    switch (coluna) {
-    case ColunaJornada::Status:
-        return QStringLiteral("Alt");
-    case ColunaJornada::Data:
-        return QStringLiteral("Evento");
-    case ColunaJornada::Evento:
-        return QStringLiteral("Placa");
-    case ColunaJornada::Cafe:
-        return QStringLiteral("Início");
-    case ColunaJornada::Almoco:
-        return QStringLiteral("Fim");
-    case ColunaJornada::Janta:
-        return QStringLiteral("Tempo Evento");
-    case ColunaJornada::Pernoite:
-        return QStringLiteral("Distância (Km)");
-    case ColunaJornada::PosicaoIni:
-        return QStringLiteral("Posição Ini.");
-    case ColunaJornada::Origem:
-        return QStringLiteral("Origem");
-    default:
-        return {};
-    }
+    return TextoColuna(coluna, &ColunaGestao::tituloEvento);
 }
 
 void TModeloGestaoJornada::recarregar() {
@@ -329,26 +214,8 @@ Qt::ItemFlags TModeloGestaoJornada::flags(const QModelIndex& i) const {
 QVariant TModeloGestaoJornada::headerData(int secao, Qt::Orientation o, int papel) const {
     if (o != Qt::Horizontal)
         return {};
-    if (papel == Qt::DisplayRole) {
-        switch (secao) {
-        case ColunaJornada::Status:
-            return QStringLiteral("Status");
-        case ColunaJornada::Data:
-            return QStringLiteral("Data");
-        case ColunaJornada::Evento:
-            return QStringLiteral("Evento");
-        case ColunaJornada::Cafe:
-            return QStringLiteral("D. Café");
-        case ColunaJornada::Almoco:
-            return QStringLiteral("D. Almoço");
-        case ColunaJornada::Janta:
-            return QStringLiteral("D. Janta");
-        case ColunaJornada::Pernoite:
-            return QStringLiteral("D. Pernoite");
-        default:
-            return QString();
-        }
-    }
+    if (papel == Qt::DisplayRole)
+        return TextoColuna(secao, &ColunaGestao::tituloDia);
     if (papel == Qt::UserRole)
         return CampoDia(secao);
     return {};
@@ -539,10 +406,10 @@ const TAcoesGestaoJornada& TFrmGridGestaoJornada::Acoes() {
     return acoes();
 }
 void TFrmGridGestaoJornada::DefinirGanchoExibir(GanchoExibir g) {
-    ganchoExibir() = std::move(g);
+    GanchoExibirDe<TFrmGridGestaoJornada>() = std::move(g);
 }
 const TFrmGridGestaoJornada::GanchoExibir& TFrmGridGestaoJornada::GanchoExibirAtual() {
-    return ganchoExibir();
+    return GanchoExibirDe<TFrmGridGestaoJornada>();
 }
 
 TFrmGridGestaoJornada::TFrmGridGestaoJornada(QWidget* dono) : QWidget(dono) {
@@ -602,9 +469,7 @@ TFrmGridGestaoJornada::TFrmGridGestaoJornada(QWidget* dono) : QWidget(dono) {
     montarTela();
     montarMenus();
 
-    const QDate hoje = QDate::currentDate();
-    dtpIni->setDateTime(QDateTime(hoje, QTime(0, 0, 0)));
-    dtpFim->setDateTime(QDateTime(hoje, QTime(23, 59, 59)));
+    AplicarPeriodoRapido(FiltroRapido::Hoje, dtpIni, dtpFim);
     carregarJornadasPadrao();
     AjustarLarguraGradeDias();
 }
@@ -628,9 +493,7 @@ void TFrmGridGestaoJornada::montarTela() {
     lb->setContentsMargins(6, 4, 6, 4);
     const auto novoDtp = [&](const QString& rotulo) {
         lb->addWidget(new QLabel(rotulo, barra));
-        auto* d = new QDateTimeEdit(barra);
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-        d->setCalendarPopup(true);
+        auto* d = NovoSeletorDataHora(barra);
         lb->addWidget(d);
         return d;
     };
@@ -641,10 +504,11 @@ void TFrmGridGestaoJornada::montarTela() {
     btnFiltroRapido->setIcon(TFrmIcones::instancia().Icone(QStringLiteral("calendar")));
     btnFiltroRapido->setToolTip(QStringLiteral("Filtro rápido"));
     ppmFiltroRapido = new QMenu(btnFiltroRapido);
-    mnuHoje = ppmFiltroRapido->addAction(QStringLiteral("Hoje"));
-    mnuOntem = ppmFiltroRapido->addAction(QStringLiteral("Ontem"));
-    mnuMesAtual = ppmFiltroRapido->addAction(QStringLiteral("Mês atual"));
-    mnuUltimoMes = ppmFiltroRapido->addAction(QStringLiteral("Último mês"));
+    const QVector<QAction*> periodos = PreencherMenuFiltroRapido(ppmFiltroRapido);
+    mnuHoje = periodos[int(FiltroRapido::Hoje)];
+    mnuOntem = periodos[int(FiltroRapido::Ontem)];
+    mnuMesAtual = periodos[int(FiltroRapido::MesAtual)];
+    mnuUltimoMes = periodos[int(FiltroRapido::UltimoMes)];
     connect(ppmFiltroRapido, &QMenu::triggered, this, &TFrmGridGestaoJornada::AplicarFiltroRapido);
     connect(btnFiltroRapido, &QToolButton::clicked, this, [this] {
         ppmFiltroRapido->popup(btnFiltroRapido->mapToGlobal(QPoint(0, btnFiltroRapido->height())));
@@ -840,13 +704,13 @@ void TFrmGridGestaoJornada::montarMenus() {
 void TFrmGridGestaoJornada::carregarJornadasPadrao() {
     ppmJornadaPadrao->clear();
     m_jornadasPadrao = 0;
-    if (TdConexao::instancia() && TdConexao::instancia()->Conectado()) {
+    if (SessaoConectada()) {
         try {
-            banco::Consulta q(sessao().Banco());
+            banco::Consulta q(SessaoJornada().Banco());
             q.preparar(
                 QStringLiteral("SELECT CD_PADRAO, DS_PADRAO FROM CADASTRO_JORNADA_PADRAO with (nolock) "
                                "WHERE CD_CLIENTE = :CD_CLIENTE AND VL_ATIVO = 1 ORDER BY DS_PADRAO"));
-            q.definir(QStringLiteral("CD_CLIENTE"), clienteSessao());
+            q.definir(QStringLiteral("CD_CLIENTE"), ClienteSessao());
             if (q.executar())
                 while (q.proximo()) {
                     const int cd = q.valor(0).toInt();
@@ -877,7 +741,7 @@ QVariantMap TFrmGridGestaoJornada::ParametrosBusca() const {
     return {{QStringLiteral("INI"), dtpIni->dateTime().toString(FormatoBusca)},
             {QStringLiteral("FIM"), dtpFim->dateTime().toString(FormatoBusca)},
             {QStringLiteral("CD_MOTORISTA"), motorista()},
-            {QStringLiteral("CD_CLIENTE"), clienteSessao()}};
+            {QStringLiteral("CD_CLIENTE"), ClienteSessao()}};
 }
 
 QString TFrmGridGestaoJornada::ComandoJornada() const {
@@ -1042,31 +906,13 @@ void TFrmGridGestaoJornada::reabrirDias() {
 }
 
 void TFrmGridGestaoJornada::AplicarFiltroRapido(QAction* item) {
-    const QDate hoje = QDate::currentDate();
-    QDate ini, fim;
-    if (item == mnuHoje) {
-        ini = fim = hoje;
-    } else if (item == mnuOntem) {
-        ini = fim = QDateTime::currentDateTime().addSecs(-24 * 3600).date();
-    } else if (item == mnuMesAtual) {
-        ini = QDate(hoje.year(), hoje.month(), 1);
-        fim = ini.addMonths(1).addDays(-1);
-    } else if (item == mnuUltimoMes) {
-        ini = QDate(hoje.year(), hoje.month(), 1).addMonths(-1);
-        fim = ini.addMonths(1).addDays(-1);
-    } else {
+    if (!item || !ppmFiltroRapido->actions().contains(item))
         return;
-    }
-    dtpIni->setDateTime(QDateTime(ini, QTime(0, 0, 0)));
-    dtpFim->setDateTime(QDateTime(fim, QTime(23, 59, 59)));
+    AplicarPeriodoRapido(FiltroRapido(item->data().toInt()), dtpIni, dtpFim);
 }
 
 void TFrmGridGestaoJornada::edtMotoristaPesquisar(int tecla) {
-    TFPadraoPesquisaIndividual::PesquisarGenerico(
-        QStringLiteral(
-            "SELECT CD_MOTORISTA AS [Código], DS_NOME AS CAMPO1 FROM CADASTRO_MOTORISTAS with (nolock)"),
-        edtMotorista, QStringLiteral(" VL_ATIVO = 1 and CD_CLIENTE = %1").arg(clienteSessao()), tecla,
-        QStringLiteral("DS_NOME"));
+    PesquisarMotorista(edtMotorista, tecla);
 }
 
 bool TFrmGridGestaoJornada::eventFilter(QObject* o, QEvent* e) {
@@ -1186,13 +1032,13 @@ void TFrmGridGestaoJornada::alternarStatus(int dia) {
         fdqJornada->Valor(dia, fdqJornada->IndiceCampo(QStringLiteral("INICIO"))).toString();
     fdqJornada->SetRecNo(dia);
     try {
-        TdConexao& s = sessao();
-        Executar(s.Banco(),
-                 QStringLiteral("UPDATE JORNADA_MOTORISTA SET VL_FECHADO = %1 WHERE CD_MOTORISTA = %2 "
-                                "AND DT_JORNADA = %3")
-                     .arg(novo)
-                     .arg(motorista())
-                     .arg(DataSQL(data)));
+        TdConexao& s = SessaoJornada();
+        ExecutarOuFalhar(
+            s.Banco(), QStringLiteral("UPDATE JORNADA_MOTORISTA SET VL_FECHADO = %1 WHERE CD_MOTORISTA = %2 "
+                                      "AND DT_JORNADA = %3")
+                           .arg(novo)
+                           .arg(motorista())
+                           .arg(DataSQL(data)));
         s.GravaAuditoria(s.GetClienteID(), s.GetLoginID(), TelaAuditoriaStatus,
                          QStringLiteral("Marcou jornada do dia ") + texto + QStringLiteral(" como ") +
                              palavra + QStringLiteral(" para o motorista ") + nomeMotorista());
@@ -1228,19 +1074,19 @@ void TFrmGridGestaoJornada::alternarDiaria(int dia, int coluna) {
                                 .arg(motorista())
                           : QStringLiteral("0"));
     try {
-        banco::BancoDados& b = sessao().Banco();
+        banco::BancoDados& b = SessaoJornada().Banco();
         banco::Transacao t(b);
-        Executar(b, QStringLiteral("DELETE FROM DIARIA_MOTORISTA WHERE CD_MOTORISTA = %1 AND DT_DIARIA = %2")
-                        .arg(motorista())
-                        .arg(DataSQL(data)));
-        Executar(b,
-                 QStringLiteral("INSERT INTO DIARIA_MOTORISTA (CD_MOTORISTA, DT_DIARIA, VL_CAFE, VL_ALMOCO, "
-                                "VL_JANTA, VL_PERNOITE) VALUES (%1, %2, %3)")
-                     .arg(motorista())
-                     .arg(DataSQL(data))
-                     .arg(montantes.join(QStringLiteral(", "))));
-        if (!t.confirmar())
-            throw banco::ErroBanco(t.erro());
+        ExecutarOuFalhar(
+            b, QStringLiteral("DELETE FROM DIARIA_MOTORISTA WHERE CD_MOTORISTA = %1 AND DT_DIARIA = %2")
+                   .arg(motorista())
+                   .arg(DataSQL(data)));
+        ExecutarOuFalhar(
+            b, QStringLiteral("INSERT INTO DIARIA_MOTORISTA (CD_MOTORISTA, DT_DIARIA, VL_CAFE, VL_ALMOCO, "
+                              "VL_JANTA, VL_PERNOITE) VALUES (%1, %2, %3)")
+                   .arg(motorista())
+                   .arg(DataSQL(data))
+                   .arg(montantes.join(QStringLiteral(", "))));
+        ConfirmarOuFalhar(t);
     } catch (const banco::ErroBanco& e) {
         MostrarErroGravar(e.texto);
     }
@@ -1295,13 +1141,13 @@ void TFrmGridGestaoJornada::mnuInserirEventoClick() {
         placa = Selecionado.DS_PLACA;
     } else {
         try {
-            banco::Consulta q(sessao().Banco());
+            banco::Consulta q(SessaoJornada().Banco());
             q.preparar(
                 QStringLiteral("SELECT TOP 1 CD_VEICULO, DS_PLACA FROM CADASTRO_VEICULOS with (nolock) "
                                "WHERE CD_MOTORISTA = :CD_MOTORISTA AND CD_CLIENTE = :CD_CLIENTE "
                                "ORDER BY CD_VEICULO"));
             q.definir(QStringLiteral("CD_MOTORISTA"), motorista());
-            q.definir(QStringLiteral("CD_CLIENTE"), clienteSessao());
+            q.definir(QStringLiteral("CD_CLIENTE"), ClienteSessao());
             if (q.executar() && q.proximo()) {
                 cdVeiculo = q.valor(0).toInt();
                 placa = q.valor(1).toString();
@@ -1364,15 +1210,14 @@ void TFrmGridGestaoJornada::mnuJornadaPadraoItemClick(int cdPadrao) {
     const QDate dia = DiaAtual();
     try {
         CursorEspera espera;
-        TdConexao& s = sessao();
+        TdConexao& s = SessaoJornada();
         banco::BancoDados& b = s.Banco();
         banco::Transacao t(b);
         AplicaJornadaPadrao(cdPadrao, motorista(), 0, s.GetLoginID(), dia.toString(FormatoDia), QString(),
                             false, b);
         if (!InsereFilaReprocessamento(DataSQL(dia), DataSQL(dia), motorista(), s.GetLoginID(), b))
             throw banco::ErroBanco(QStringLiteral("Falha ao pedir o reprocessamento do dia."));
-        if (!t.confirmar())
-            throw banco::ErroBanco(t.erro());
+        ConfirmarOuFalhar(t);
     } catch (const banco::ErroBanco& e) {
         MostrarErroGravar(e.texto);
     }
@@ -1392,7 +1237,8 @@ void TFrmGridGestaoJornada::mnuReprocessaDiaClick() {
         return;
     const QDate dia = DiaAtual();
     try {
-        InsereFilaReprocessamento(DataSQL(dia), DataSQL(dia), motorista(), usuarioSessao(), sessao().Banco());
+        InsereFilaReprocessamento(DataSQL(dia), DataSQL(dia), motorista(), UsuarioSessao(),
+                                  SessaoJornada().Banco());
     } catch (const banco::ErroBanco& e) {
         TDialogos::DlgErro(e.texto);
     }
@@ -1453,7 +1299,7 @@ bool TFrmGridGestaoJornada::DiaPosicaoFechado() const {
         ParaDataHora(fdqMovimento->Valor(linha, fdqMovimento->IndiceCampo(QStringLiteral("DT_HORA_POS"))));
     if (!pos.isValid())
         return false;
-    const QVariant v = sessao().ExecutaComandoScalar(
+    const QVariant v = SessaoJornada().ExecutaComandoScalar(
         QStringLiteral("SELECT ISNULL(MAX(VL_FECHADO), 0) FROM JORNADA_MOTORISTA with (nolock) "
                        "WHERE CD_MOTORISTA = :CD_MOTORISTA AND DT_JORNADA = %1")
             .arg(DataSQL(pos.date())),
@@ -1490,7 +1336,7 @@ void TFrmGridGestaoJornada::InsercaoRapidaClick(int entrada) {
         if (DiaPosicaoFechado())
             return;
         CursorEspera espera;
-        TdConexao& s = sessao();
+        TdConexao& s = SessaoJornada();
         banco::BancoDados& b = s.Banco();
         banco::Transacao t(b);
         for (int evento : entradas[entrada].eventos)
@@ -1499,8 +1345,7 @@ void TFrmGridGestaoJornada::InsercaoRapidaClick(int entrada) {
         if (!InsereFilaReprocessamento(DataSQL(pos.date()), DataSQL(pos.date()), motorista(), s.GetLoginID(),
                                        b))
             throw banco::ErroBanco(QStringLiteral("Falha ao pedir o reprocessamento do dia."));
-        if (!t.confirmar())
-            throw banco::ErroBanco(t.erro());
+        ConfirmarOuFalhar(t);
     } catch (const banco::ErroBanco& e) {
         MostrarErroGravar(e.texto);
     }

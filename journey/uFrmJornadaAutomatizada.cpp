@@ -7,6 +7,7 @@
 #include "framework/uExibirDialogo.h"
 #include "framework/uGrade.h"
 #include "journey/uFuncoesJornada.h"
+#include "journey/uJornadaComum.h"
 #include "journey/uTelasJornada.h"
 #include "lib/LibKernels.h"
 #include "lib/ui/uDialogos.h"
@@ -32,64 +33,28 @@ constexpr int TamanhoDsEvento = 30;
 constexpr int TamanhoDsPosicao = 200;
 constexpr int TamanhoPosicaoGravada = 150; // JORNADA_POSICAO.DS_POSICAO_INI
 
-TFrmJornadaAutomatizada::GanchoExibir& gancho() {
-    static TFrmJornadaAutomatizada::GanchoExibir g;
-    return g;
-}
-
-TdConexao& sessao() {
-    TdConexao* s = TdConexao::instancia();
-    if (!s)
-        throw ErroBanco(QStringLiteral("Sem conexão com o banco de dados."));
-    return *s;
-}
-
-// A position instant as the data set holds it (typed, or text on a backend without types).
-QDateTime ParaDataHora(const QVariant& v) {
-    if (v.isNull() || !v.isValid())
-        return {};
-    if (v.typeId() == QMetaType::QDateTime)
-        return v.toDateTime();
-    if (v.typeId() == QMetaType::QDate)
-        return v.toDate().startOfDay();
-    const QString t = v.toString().trimmed();
-    QDateTime d = QDateTime::fromString(t.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    if (!d.isValid())
-        d = QDateTime::fromString(t, Qt::ISODate);
-    return d;
-}
-
-void Executar(Consulta& q, const QString& tsql) {
-    if (!q.executar(tsql))
-        throw ErroBanco(q.erro());
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Proposal table
 
+namespace {
+// Field name and title of each column (a null title shows the field name).
+const struct {
+    const char* campo;
+    const char* titulo;
+} Colunas[TTabelaJornada::NColunas] = {
+    {"CD_EVENTO", nullptr},           {"DS_EVENTO", "Evento"},
+    {"DATA_INI", "Dt. Início"},       {"DATA_FIM", "Dt. Fim"},
+    {"TEMPO_EVENTO", "Tempo Evento"}, {"DS_POSICAO", "Posição"},
+    {"CD_VEICULO", nullptr},          {"CONTROLE", ""},
+};
+} // namespace
+
 QString TTabelaJornada::NomeCampo(int coluna) {
-    switch (coluna) {
-    case CD_EVENTO:
-        return QStringLiteral("CD_EVENTO");
-    case DS_EVENTO:
-        return QStringLiteral("DS_EVENTO");
-    case DATA_INI:
-        return QStringLiteral("DATA_INI");
-    case DATA_FIM:
-        return QStringLiteral("DATA_FIM");
-    case TEMPO_EVENTO:
-        return QStringLiteral("TEMPO_EVENTO");
-    case DS_POSICAO:
-        return QStringLiteral("DS_POSICAO");
-    case CD_VEICULO:
-        return QStringLiteral("CD_VEICULO");
-    case CONTROLE:
-        return QStringLiteral("CONTROLE");
-    default:
+    if (coluna < 0 || coluna >= NColunas)
         return {};
-    }
+    return QString::fromLatin1(Colunas[coluna].campo);
 }
 
 QVariant TTabelaJornada::headerData(int secao, Qt::Orientation orientacao, int papel) const {
@@ -99,22 +64,9 @@ QVariant TTabelaJornada::headerData(int secao, Qt::Orientation orientacao, int p
         return NomeCampo(secao);
     if (papel != Qt::DisplayRole)
         return {};
-    switch (secao) {
-    case DS_EVENTO:
-        return QStringLiteral("Evento");
-    case DATA_INI:
-        return QStringLiteral("Dt. Início");
-    case DATA_FIM:
-        return QStringLiteral("Dt. Fim");
-    case TEMPO_EVENTO:
-        return QStringLiteral("Tempo Evento");
-    case DS_POSICAO:
-        return QStringLiteral("Posição");
-    case CONTROLE:
-        return QString();
-    default:
-        return NomeCampo(secao);
-    }
+    if (secao >= 0 && secao < NColunas && Colunas[secao].titulo)
+        return QString::fromUtf8(Colunas[secao].titulo);
+    return NomeCampo(secao);
 }
 
 QVariant TTabelaJornada::data(const QModelIndex& indice, int papel) const {
@@ -214,12 +166,7 @@ void TFrmJornadaAutomatizada::montarTela() {
     resize(620, 520);
     auto* linhas = new QVBoxLayout(this);
 
-    GGrid = new TGrade(this);
-    GGrid->setObjectName(QStringLiteral("GGrid"));
-    GGrid->setLinhaFiltroVisivel(false);
-    GGrid->setRodapeVisivel(false);
-    GGrid->setOrdenacaoHabilitada(false);
-    GGrid->setModelo(fdmJornada);
+    GGrid = NovaGradeLista(this, fdmJornada);
     for (int c = 0; c < TTabelaJornada::NColunas; ++c)
         GGrid->setVisivel(c, c == TTabelaJornada::DS_EVENTO || c == TTabelaJornada::DATA_INI ||
                                  c == TTabelaJornada::TEMPO_EVENTO || c == TTabelaJornada::CONTROLE);
@@ -243,14 +190,10 @@ void TFrmJornadaAutomatizada::montarTela() {
 
     auto* botoes = new QHBoxLayout;
     botoes->addStretch();
-    btnGerar = new QPushButton(QStringLiteral("Gerar"), this);
-    btnGerar->setObjectName(QStringLiteral("btnGerar"));
+    btnGerar = NovoBotao(this, QStringLiteral("btnGerar"), QStringLiteral("Gerar"));
     btnGerar->setIcon(TFrmIcones::instancia().Icone(QStringLiteral("square-check")));
-    btnGerar->setAutoDefault(false);
-    btnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
+    btnCancelar = NovoBotao(this, QStringLiteral("btnCancelar"), QStringLiteral("Cancelar"));
     btnCancelar->setIcon(TFrmIcones::instancia().Icone(QStringLiteral("x")));
-    btnCancelar->setAutoDefault(false);
     botoes->addWidget(btnGerar);
     botoes->addWidget(btnCancelar);
     linhas->addLayout(botoes);
@@ -276,12 +219,13 @@ void TFrmJornadaAutomatizada::FormShow() {
 }
 
 void TFrmJornadaAutomatizada::LerParametrosCliente() {
-    TdConexao& s = sessao();
+    TdConexao& s = SessaoJornada();
     Consulta q(s.Banco());
-    Executar(q, QStringLiteral(
-                    "SELECT CD_EVENTO_PARADA, VL_TEMPO_GERA_PARADA FROM CADASTRO_CLIENTES with (nolock) "
-                    "WHERE CD_CLIENTE = %1")
-                    .arg(s.GetClienteID()));
+    ExecutarOuFalhar(
+        q,
+        QStringLiteral("SELECT CD_EVENTO_PARADA, VL_TEMPO_GERA_PARADA FROM CADASTRO_CLIENTES with (nolock) "
+                       "WHERE CD_CLIENTE = %1")
+            .arg(s.GetClienteID()));
     if (q.proximo()) {
         // A client without a stop event keeps "Parado", which the catalogue always holds.
         const int parada = q.valor(0).toInt();
@@ -293,7 +237,7 @@ void TFrmJornadaAutomatizada::LerParametrosCliente() {
 QString TFrmJornadaAutomatizada::NomeEvento(int cdEvento) {
     if (!m_nomesLidos) {
         m_nomesLidos = true;
-        Consulta q(sessao().Banco());
+        Consulta q(SessaoJornada().Banco());
         if (q.executar(QStringLiteral("SELECT CD_EVENTO, DS_EVENTO FROM CADASTRO_EVENTO with (nolock)")))
             while (q.proximo())
                 m_nomesEventos.insert(q.valor(0).toInt(), q.valor(1).toString());
@@ -498,11 +442,8 @@ void TFrmJornadaAutomatizada::GGridDblClick(int linha, int coluna) {
 }
 
 void TFrmJornadaAutomatizada::btnGerarClick() {
-    if (memJustificativa->toPlainText().trimmed().isEmpty()) {
-        TDialogos::DlgAlerta(QStringLiteral("Obrigatório informar uma justificativa!"));
-        memJustificativa->setFocus();
+    if (!JustificativaInformada(memJustificativa, true))
         return;
-    }
     if (fdmJornada->IsEmpty()) {
         TDialogos::DlgAlerta(QStringLiteral("Nenhum evento para ser inserido!"));
         return;
@@ -512,7 +453,7 @@ void TFrmJornadaAutomatizada::btnGerarClick() {
 
     int conflitos = 0;
     try {
-        TdConexao& s = sessao();
+        TdConexao& s = SessaoJornada();
         conflitos =
             s.ExecutaComandoScalar(
                  QStringLiteral("SELECT COUNT(*) FROM JORNADA_POSICAO with (nolock) WHERE CD_MOTORISTA = %1 "
@@ -537,7 +478,7 @@ void TFrmJornadaAutomatizada::btnGerarClick() {
     try {
         Gravar(primeiro, ultimo, memJustificativa->toPlainText());
     } catch (const ErroBanco& e) {
-        TDialogos::DlgErro(QStringLiteral("Erro ao gravar! Verifique com o suporte.\n") + e.texto);
+        MostrarErroGravar(e.texto);
         return;
     }
     bSucesso = true;
@@ -546,30 +487,30 @@ void TFrmJornadaAutomatizada::btnGerarClick() {
 
 void TFrmJornadaAutomatizada::Gravar(const QDateTime& primeiro, const QDateTime& ultimo,
                                      const QString& justificativa) {
-    TdConexao& s = sessao();
+    TdConexao& s = SessaoJornada();
     banco::BancoDados& b = s.Banco();
     banco::Transacao t(b);
-    if (!t.ativa())
-        throw ErroBanco(t.erro());
+    ExigirTransacao(t);
 
     // The driver's previous event now ends where the generated journey starts.
     try {
         Consulta q(b);
-        Executar(q,
-                 QStringLiteral("SELECT TOP 1 CD_JORNADA_POSICAO FROM JORNADA_POSICAO with (nolock) "
-                                "WHERE CD_MOTORISTA = %1 and CD_CLIENTE = %2 and ISNULL(VL_EDITADO, 0) <> %3 "
-                                "and DT_INICIO < %4 ORDER BY DT_INICIO DESC, DT_FIM DESC")
-                     .arg(CdMotorista)
-                     .arg(s.GetClienteID())
-                     .arg(EstadoEvento::Excluido)
-                     .arg(DataHoraSQL(primeiro)));
+        ExecutarOuFalhar(
+            q, QStringLiteral("SELECT TOP 1 CD_JORNADA_POSICAO FROM JORNADA_POSICAO with (nolock) "
+                              "WHERE CD_MOTORISTA = %1 and CD_CLIENTE = %2 and ISNULL(VL_EDITADO, 0) <> %3 "
+                              "and DT_INICIO < %4 ORDER BY DT_INICIO DESC, DT_FIM DESC")
+                   .arg(CdMotorista)
+                   .arg(s.GetClienteID())
+                   .arg(EstadoEvento::Excluido)
+                   .arg(DataHoraSQL(primeiro)));
         if (q.proximo()) {
             const qint64 anterior = q.valor(0).toLongLong();
             q.finalizar();
             Consulta u(b);
-            Executar(u, QStringLiteral("UPDATE JORNADA_POSICAO SET DT_FIM = %1 WHERE CD_JORNADA_POSICAO = %2")
-                            .arg(DataHoraSQL(primeiro))
-                            .arg(anterior));
+            ExecutarOuFalhar(
+                u, QStringLiteral("UPDATE JORNADA_POSICAO SET DT_FIM = %1 WHERE CD_JORNADA_POSICAO = %2")
+                       .arg(DataHoraSQL(primeiro))
+                       .arg(anterior));
         }
     } catch (const ErroBanco&) {
         // Closing the previous event is not required for the insert.
@@ -582,8 +523,7 @@ void TFrmJornadaAutomatizada::Gravar(const QDateTime& primeiro, const QDateTime&
     // A failed request is shown and does not undo the journey.
     InsereFilaReprocessamento(DataSQL(primeiro), DataSQL(ultimo), CdMotorista, s.GetLoginID(), b);
 
-    if (!t.confirmar())
-        throw ErroBanco(t.erro());
+    ConfirmarOuFalhar(t);
 }
 
 void TFrmJornadaAutomatizada::btnCancelarClick() {
@@ -592,11 +532,11 @@ void TFrmJornadaAutomatizada::btnCancelarClick() {
 }
 
 int TFrmJornadaAutomatizada::Exibir() {
-    return ExibirDialogo(*this, gancho());
+    return ExibirDialogo(*this, GanchoExibirDe<TFrmJornadaAutomatizada>());
 }
 
 void TFrmJornadaAutomatizada::DefinirGanchoExibir(GanchoExibir g) {
-    gancho() = std::move(g);
+    GanchoExibirDe<TFrmJornadaAutomatizada>() = std::move(g);
 }
 
 bool AbreJornadaAutomatizada(QWidget* dono, DataSet* fdqMovimento, int cdMotorista) {

@@ -6,6 +6,7 @@
 #include "framework/uExibirDialogo.h"
 #include "framework/uFPadraoPesquisaIndividual.h"
 #include "journey/uFuncoesJornada.h"
+#include "journey/uJornadaComum.h"
 #include "journey/uTelasJornada.h"
 #include "lib/ui/uDialogos.h"
 #include "lib/ui/uEstilo.h"
@@ -23,39 +24,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <exception>
 
 namespace {
-
-const QString TextoErroGravar = QStringLiteral("Erro ao gravar! Verifique com o suporte.");
-
-TdConexao* sessao() {
-    TdConexao* s = TdConexao::instancia();
-    return s && s->Conectado() ? s : nullptr;
-}
-
-int clienteSessao() {
-    const TdConexao* s = TdConexao::instancia();
-    return s ? s->GetClienteID() : 0;
-}
-
-int usuarioSessao() {
-    const TdConexao* s = TdConexao::instancia();
-    return s ? s->GetLoginID() : 0;
-}
-
-TFrmJornadaPadraoMassa::GanchoExibir& gancho() {
-    static TFrmJornadaPadraoMassa::GanchoExibir g;
-    return g;
-}
-
-QDate comoData(const QVariant& v) {
-    if (v.metaType().id() == QMetaType::QDate)
-        return v.toDate();
-    if (v.metaType().id() == QMetaType::QDateTime)
-        return v.toDateTime().date();
-    return QDate::fromString(v.toString().left(10), QStringLiteral("yyyy-MM-dd"));
-}
 
 bool teclaModificadora(int tecla) {
     return tecla == Qt::Key_Shift || tecla == Qt::Key_Control || tecla == Qt::Key_Alt || tecla == Qt::Key_Meta ||
@@ -74,11 +44,11 @@ QDateEdit* novaData(QWidget* pai, const QString& nome) {
 } // namespace
 
 void TFrmJornadaPadraoMassa::DefinirGanchoExibir(GanchoExibir g) {
-    gancho() = std::move(g);
+    GanchoExibirDe<TFrmJornadaPadraoMassa>() = std::move(g);
 }
 
 const TFrmJornadaPadraoMassa::GanchoExibir& TFrmJornadaPadraoMassa::GanchoAtual() {
-    return gancho();
+    return GanchoExibirDe<TFrmJornadaPadraoMassa>();
 }
 
 TFrmJornadaPadraoMassa::TFrmJornadaPadraoMassa(QWidget* dono) : TFFormPadrao(dono) {
@@ -166,12 +136,8 @@ void TFrmJornadaPadraoMassa::montarTela() {
     principal->addWidget(pnlProgresso);
 
     auto* botoes = new QHBoxLayout;
-    btnGerar = new QPushButton(QStringLiteral("Gerar"), this);
-    btnGerar->setObjectName(QStringLiteral("btnGerar"));
-    btnGerar->setAutoDefault(false);
-    btnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
-    btnCancelar->setAutoDefault(false);
+    btnGerar = NovoBotao(this, QStringLiteral("btnGerar"), QStringLiteral("Gerar"));
+    btnCancelar = NovoBotao(this, QStringLiteral("btnCancelar"), QStringLiteral("Cancelar"));
     botoes->addStretch();
     botoes->addWidget(btnGerar);
     botoes->addWidget(btnCancelar);
@@ -200,8 +166,8 @@ QString TFrmJornadaPadraoMassa::SqlPesquisa(const QLineEdit* edit) const {
 QString TFrmJornadaPadraoMassa::FiltroPesquisa(const QLineEdit* edit) const {
     // Standard journeys are offered active or not; the other lists only active rows.
     if (edit == edtJornadaPadrao)
-        return QStringLiteral(" CD_CLIENTE = %1").arg(clienteSessao());
-    return QStringLiteral(" VL_ATIVO = 1 and CD_CLIENTE = %1").arg(clienteSessao());
+        return QStringLiteral(" CD_CLIENTE = %1").arg(ClienteSessao());
+    return QStringLiteral(" VL_ATIVO = 1 and CD_CLIENTE = %1").arg(ClienteSessao());
 }
 
 void TFrmJornadaPadraoMassa::pesquisar(QLineEdit* edit, int tecla) {
@@ -249,14 +215,14 @@ bool TFrmJornadaPadraoMassa::eventFilter(QObject* o, QEvent* e) {
 
 void TFrmJornadaPadraoMassa::edtJornadaPadraoExit() {
     const int padrao = TagEdit(edtJornadaPadrao);
-    TdConexao* s = sessao();
+    TdConexao* s = SessaoConectada();
     if (padrao <= 0 || !s)
         return;
     try {
         const QVariant justificativa = s->ExecutaComandoScalar(
             QStringLiteral("SELECT DS_JUSTIFICATIVA FROM CADASTRO_JORNADA_PADRAO with (nolock) "
                            "WHERE CD_PADRAO = :CD_PADRAO AND CD_CLIENTE = :CD_CLIENTE"),
-            {{QStringLiteral("CD_PADRAO"), padrao}, {QStringLiteral("CD_CLIENTE"), clienteSessao()}});
+            {{QStringLiteral("CD_PADRAO"), padrao}, {QStringLiteral("CD_CLIENTE"), ClienteSessao()}});
         if (justificativa.isValid())
             mmoJustificativa->setPlainText(justificativa.toString());
     } catch (const banco::ErroBanco& erro) {
@@ -266,7 +232,7 @@ void TFrmJornadaPadraoMassa::edtJornadaPadraoExit() {
 
 QVector<TFrmJornadaPadraoMassa::DiaMotorista> TFrmJornadaPadraoMassa::ListarDiasMotoristas() const {
     QVector<DiaMotorista> dias;
-    TdConexao* s = sessao();
+    TdConexao* s = SessaoConectada();
     if (!s)
         return dias;
     QString comando = QStringLiteral(
@@ -281,7 +247,7 @@ QVector<TFrmJornadaPadraoMassa::DiaMotorista> TFrmJornadaPadraoMassa::ListarDias
         "AND ISNULL(JP.VL_EDITADO, 0) <> 3 AND CAST(JP.DT_INICIO AS DATE) = C.Data)");
     QVariantMap parametros{{QStringLiteral("DATA_INICIAL"), dtpInicial->date()},
                            {QStringLiteral("DATA_FINAL"), dtpFinal->date()},
-                           {QStringLiteral("CD_CLIENTE"), clienteSessao()}};
+                           {QStringLiteral("CD_CLIENTE"), ClienteSessao()}};
     const int motorista = TagEdit(edtMotorista);
     const int grupo = TagEdit(edtGrupo);
     const int sindicato = TagEdit(edtSindicato);
@@ -321,23 +287,23 @@ QVector<TFrmJornadaPadraoMassa::DiaMotorista> TFrmJornadaPadraoMassa::ListarDias
     if (!q.executar())
         throw banco::ErroBanco(q.erro());
     while (q.proximo())
-        dias.push_back({q.valor(0).toInt(), q.valor(1).toString(), comoData(q.valor(2)), q.valor(3).toInt()});
+        dias.push_back({q.valor(0).toInt(), q.valor(1).toString(), ParaData(q.valor(2)), q.valor(3).toInt()});
     if (!q.erro().isEmpty())
         throw banco::ErroBanco(q.erro());
     return dias;
 }
 
 bool TFrmJornadaPadraoMassa::gerar(QString& erro) {
-    TdConexao* s = sessao();
+    TdConexao* s = SessaoConectada();
     if (!s)
         return true;
     banco::BancoDados& conexao = s->Banco();
     const int padrao = TagEdit(edtJornadaPadrao);
-    const int usuario = usuarioSessao();
+    const int usuario = UsuarioSessao();
     const QString justificativa = mmoJustificativa->toPlainText();
     const bool aleatorio = chkAleatorio->isChecked();
     const bool comVeiculo = chkVeiculoVinculado->isChecked();
-    try {
+    const bool ok = CapturarErro(erro, [&] {
         const QVector<DiaMotorista> dias = ListarDiasMotoristas();
         for (const DiaMotorista& d : dias) {
             lblProgressoMotorista->setText(d.dsNome);
@@ -346,25 +312,15 @@ bool TFrmJornadaPadraoMassa::gerar(QString& erro) {
 
             // One driver-day: its events with their history and its queue row.
             banco::Transacao t(conexao);
-            if (!t.ativa()) {
-                erro = t.erro();
-                return false;
-            }
+            ExigirTransacao(t);
             AplicaJornadaPadrao(padrao, d.cdMotorista, comVeiculo ? d.cdVeiculo : 0, usuario,
                                 d.data.toString(QStringLiteral("dd/MM/yyyy")), justificativa, aleatorio, conexao);
             InsereFilaReprocessamento(DataSQL(d.data), DataSQL(d.data), d.cdMotorista, usuario, conexao);
-            if (!t.confirmar()) {
-                erro = t.erro();
-                return false;
-            }
+            ConfirmarOuFalhar(t);
         }
-    } catch (const banco::ErroBanco& e) {
-        erro = e.texto;
+    });
+    if (!ok)
         return false;
-    } catch (const std::exception& e) {
-        erro = QString::fromLocal8Bit(e.what());
-        return false;
-    }
     // The whole period once more for the chosen driver; a request for "no driver" means nothing.
     const int motorista = TagEdit(edtMotorista);
     if (motorista > 0)
@@ -374,10 +330,8 @@ bool TFrmJornadaPadraoMassa::gerar(QString& erro) {
 }
 
 void TFrmJornadaPadraoMassa::btnGerarClick() {
-    if (mmoJustificativa->toPlainText().trimmed().isEmpty()) {
-        TDialogos::DlgAlerta(QStringLiteral("Obrigatório informar uma justificativa!"));
+    if (!JustificativaInformada(mmoJustificativa, false))
         return;
-    }
     if (TagEdit(edtJornadaPadrao) <= 0) {
         TDialogos::DlgAlerta(QStringLiteral("Obrigatório informar uma Jornada Padrão!"));
         return;
@@ -388,7 +342,7 @@ void TFrmJornadaPadraoMassa::btnGerarClick() {
     grpOpcoes->setEnabled(false);
     QString erro;
     if (!gerar(erro))
-        TDialogos::DlgErro(TextoErroGravar + QLatin1Char('\n') + erro);
+        MostrarErroGravar(erro);
     btnGerar->setEnabled(true);
     btnCancelar->setEnabled(true);
     grpOpcoes->setEnabled(true);

@@ -22,66 +22,11 @@
 
 namespace {
 
-TFrmObservacao::GanchoExibir& gancho() {
-    static TFrmObservacao::GanchoExibir g;
-    return g;
-}
-
-QPair<QDateTime, QDateTime> dias(const QDate& primeiro, const QDate& ultimo) {
-    return {QDateTime(primeiro, QTime(0, 0, 0)), QDateTime(ultimo, QTime(23, 59, 59))};
-}
-
-QDateTimeEdit* seletor(QWidget* pai, const char* nome) {
-    auto* d = new QDateTimeEdit(pai);
-    d->setObjectName(QLatin1String(nome));
-    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-    d->setCalendarPopup(true);
-    return d;
-}
-
-QPushButton* botao(QWidget* pai, const char* nome, const QString& texto) {
-    auto* b = new QPushButton(texto, pai);
-    b->setObjectName(QLatin1String(nome));
-    b->setAutoDefault(false);
-    return b;
-}
+// The shown columns, in order.
+const ColunaLista Colunas[] = {
+    {"DT_HORA", "Data", 130}, {"DS_OBSERVACAO", "Observação", 450}, {"NM_NOME", "Usuário", 150}};
 
 } // namespace
-
-QString TextoFiltroRapido(FiltroRapido f) {
-    switch (f) {
-    case FiltroRapido::Hoje:
-        return QStringLiteral("Hoje");
-    case FiltroRapido::Ontem:
-        return QStringLiteral("Ontem");
-    case FiltroRapido::MesAtual:
-        return QStringLiteral("Mês atual");
-    case FiltroRapido::UltimoMes:
-        return QStringLiteral("Último mês");
-    }
-    return {};
-}
-
-QPair<QDateTime, QDateTime> PeriodoFiltroRapido(FiltroRapido f, const QDateTime& agora) {
-    const QDate hoje = agora.date();
-    switch (f) {
-    case FiltroRapido::Hoje:
-        return dias(hoje, hoje);
-    case FiltroRapido::Ontem: {
-        const QDate ontem = agora.addSecs(-24 * 60 * 60).date();
-        return dias(ontem, ontem);
-    }
-    case FiltroRapido::MesAtual: {
-        const QDate primeiro(hoje.year(), hoje.month(), 1);
-        return dias(primeiro, primeiro.addMonths(1).addDays(-1));
-    }
-    case FiltroRapido::UltimoMes: {
-        const QDate primeiro = QDate(hoje.year(), hoje.month(), 1).addMonths(-1);
-        return dias(primeiro, primeiro.addMonths(1).addDays(-1));
-    }
-    }
-    return dias(hoje, hoje);
-}
 
 TFrmObservacao::TFrmObservacao(QWidget* pai) : TFFormPadrao(pai) {
     setObjectName(QStringLiteral("FrmObservacao"));
@@ -93,11 +38,9 @@ TFrmObservacao::TFrmObservacao(QWidget* pai) : TFFormPadrao(pai) {
         "LEFT JOIN CADASTRO_USUARIOS U with (nolock) ON U.CD_USUARIO = O.CD_USUARIO_CRIA "
         "Where 1=1");
     fdqObservacao->SetSQL(sSQLObservacao);
-    fdqObservacao->DefinirCampo(QStringLiteral("DT_HORA")).Rotulo(QStringLiteral("Data"));
-    fdqObservacao->DefinirCampo(QStringLiteral("DS_OBSERVACAO"))
-        .Rotulo(QStringLiteral("Observação"))
-        .Tamanho(1000);
-    fdqObservacao->DefinirCampo(QStringLiteral("NM_NOME")).Rotulo(QStringLiteral("Usuário"));
+    for (const ColunaLista& c : Colunas)
+        fdqObservacao->DefinirCampo(QLatin1String(c.campo)).Rotulo(QString::fromUtf8(c.titulo));
+    fdqObservacao->DefinirCampo(QStringLiteral("DS_OBSERVACAO")).Tamanho(1000);
     DSObservacao = new DataSetModel(fdqObservacao, this);
     montarTela();
     AplicarFiltroRapido(FiltroRapido::Hoje);
@@ -118,18 +61,15 @@ void TFrmObservacao::montarTela() {
     auto* raiz = new QVBoxLayout(this);
 
     auto* filtro = new QHBoxLayout;
-    dtpIni = seletor(this, "dtpIni");
-    dtpFim = seletor(this, "dtpFim");
+    dtpIni = NovoSeletorDataHora(this, QStringLiteral("dtpIni"));
+    dtpFim = NovoSeletorDataHora(this, QStringLiteral("dtpFim"));
     btnFiltroRapido = new QToolButton(this);
     btnFiltroRapido->setObjectName(QStringLiteral("btnFiltroRapido"));
     btnFiltroRapido->setText(QStringLiteral("..."));
     btnFiltroRapido->setPopupMode(QToolButton::InstantPopup);
     ppmFiltroRapido = new QMenu(this);
     ppmFiltroRapido->setObjectName(QStringLiteral("ppmFiltroRapido"));
-    for (FiltroRapido f :
-         {FiltroRapido::Hoje, FiltroRapido::Ontem, FiltroRapido::MesAtual, FiltroRapido::UltimoMes})
-        connect(ppmFiltroRapido->addAction(TextoFiltroRapido(f)), &QAction::triggered, this,
-                [this, f] { AplicarFiltroRapido(f); });
+    PreencherMenuFiltroRapido(ppmFiltroRapido, [this](FiltroRapido f) { AplicarFiltroRapido(f); });
     btnFiltroRapido->setMenu(ppmFiltroRapido);
     filtro->addWidget(new QLabel(QStringLiteral("Data Inicial"), this));
     filtro->addWidget(dtpIni);
@@ -140,8 +80,8 @@ void TFrmObservacao::montarTela() {
     raiz->addLayout(filtro);
 
     auto* barra = new QHBoxLayout;
-    btnBuscar = botao(this, "btnBuscar", QStringLiteral("Buscar"));
-    btnIncluir = botao(this, "btnIncluir", QStringLiteral("Incluir"));
+    btnBuscar = NovoBotao(this, QStringLiteral("btnBuscar"), QStringLiteral("Buscar"));
+    btnIncluir = NovoBotao(this, QStringLiteral("btnIncluir"), QStringLiteral("Incluir"));
     barra->addWidget(btnBuscar);
     barra->addWidget(btnIncluir);
     barra->addStretch();
@@ -150,18 +90,10 @@ void TFrmObservacao::montarTela() {
     m_lista = new QWidget(this);
     auto* l = new QVBoxLayout(m_lista);
     l->setContentsMargins(0, 0, 0, 0);
-    GGrid = new TGrade(m_lista);
-    GGrid->setObjectName(QStringLiteral("GGrid"));
-    GGrid->setLinhaFiltroVisivel(false);
-    GGrid->setRodapeVisivel(false);
-    GGrid->setOrdenacaoHabilitada(false);
-    GGrid->setModelo(DSObservacao);
+    GGrid = NovaGradeLista(m_lista, DSObservacao);
     l->addWidget(GGrid, 1);
-    memObservacaoSelecionada = new DBMemo(m_lista);
-    memObservacaoSelecionada->setObjectName(QStringLiteral("memObservacaoSelecionada"));
-    memObservacaoSelecionada->setReadOnly(true);
-    memObservacaoSelecionada->setMaximumHeight(100);
-    memObservacaoSelecionada->Vincular(fdqObservacao, QStringLiteral("DS_OBSERVACAO"));
+    memObservacaoSelecionada = NovoMemoLeitura(m_lista, QStringLiteral("memObservacaoSelecionada"),
+                                               fdqObservacao, QStringLiteral("DS_OBSERVACAO"), 100);
     l->addWidget(memObservacaoSelecionada);
     raiz->addWidget(m_lista, 1);
 
@@ -179,8 +111,8 @@ void TFrmObservacao::montarTela() {
     lp->addWidget(memObservacao, 1);
     auto* bp = new QHBoxLayout;
     bp->addStretch();
-    btnGravar = botao(pnlObservacao, "btnGravar", QStringLiteral("Gravar"));
-    btnCancelar = botao(pnlObservacao, "btnCancelar", QStringLiteral("Cancelar"));
+    btnGravar = NovoBotao(pnlObservacao, QStringLiteral("btnGravar"), QStringLiteral("Gravar"));
+    btnCancelar = NovoBotao(pnlObservacao, QStringLiteral("btnCancelar"), QStringLiteral("Cancelar"));
     bp->addWidget(btnGravar);
     bp->addWidget(btnCancelar);
     lp->addLayout(bp);
@@ -188,23 +120,7 @@ void TFrmObservacao::montarTela() {
 }
 
 void TFrmObservacao::ajustarColunas() {
-    for (int c = 0; c < GGrid->colunas(); ++c)
-        GGrid->setVisivel(c, false);
-    const struct {
-        const char* campo;
-        int largura;
-    } colunas[] = {{"DT_HORA", 130}, {"DS_OBSERVACAO", 450}, {"NM_NOME", 150}};
-    int posicao = 0;
-    for (const auto& col : colunas) {
-        const int c = GGrid->colunaPorCampo(QLatin1String(col.campo));
-        if (c < 0)
-            continue;
-        GGrid->setVisivel(c, true);
-        GGrid->setLargura(c, col.largura);
-        GGrid->moverColuna(c, posicao++);
-    }
-    if (const int c = GGrid->colunaPorCampo(QStringLiteral("DT_HORA")); c >= 0)
-        GGrid->setFormato(c, QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    ExibirColunas(GGrid, Colunas, {"DT_HORA"});
 }
 
 void TFrmObservacao::posicionarPainel() {
@@ -218,20 +134,17 @@ void TFrmObservacao::resizeEvent(QResizeEvent* e) {
 }
 
 void TFrmObservacao::AplicarFiltroRapido(FiltroRapido f) {
-    const auto periodo = PeriodoFiltroRapido(f, QDateTime::currentDateTime());
-    dtpIni->setDateTime(periodo.first);
-    dtpFim->setDateTime(periodo.second);
+    AplicarPeriodoRapido(f, dtpIni, dtpFim);
 }
 
 void TFrmObservacao::btnBuscarClick() {
-    const TdConexao* s = TdConexao::instancia();
     fdqObservacao->Close();
     fdqObservacao->SetSQL(sSQLObservacao);
     fdqObservacao->SetFiltro(
         QStringLiteral(" and O.DT_HORA between :DT_INI and :DT_FIM and O.CD_MOTORISTA = %1 "
                        "and O.CD_CLIENTE = %2")
             .arg(CodMotorista)
-            .arg(s ? s->GetClienteID() : 0));
+            .arg(ClienteSessao()));
     fdqObservacao->SetOrdem(QStringLiteral(" Order By O.DT_HORA desc, O.CD_OBSERVACAO desc"));
     fdqObservacao->LimparParametros();
     fdqObservacao->SetParametro(QStringLiteral("DT_INI"), dtpIni->dateTime());
@@ -270,11 +183,11 @@ void TFrmObservacao::btnCancelarClick() {
 }
 
 int TFrmObservacao::Exibir() {
-    return ExibirDialogo(*this, gancho());
+    return ExibirDialogo(*this, GanchoExibirDe<TFrmObservacao>());
 }
 
 void TFrmObservacao::DefinirGanchoExibir(GanchoExibir g) {
-    gancho() = std::move(g);
+    GanchoExibirDe<TFrmObservacao>() = std::move(g);
 }
 
 void AbreObservacoes(int cdMotorista) {

@@ -1,9 +1,8 @@
 #pragma once
 // Free-text notes about one driver: listed by period, newest first, and added one at a time.
 #include "framework/uFFormPadrao.h"
+#include "journey/uJornadaComum.h"
 
-#include <QDateTime>
-#include <QPair>
 #include <QString>
 #include <functional>
 
@@ -16,13 +15,6 @@ class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
 class TGrade;
-
-// The quick periods of the period filter.
-enum class FiltroRapido { Hoje, Ontem, MesAtual, UltimoMes };
-// "Hoje", "Ontem", "Mês atual", "Último mês".
-QString TextoFiltroRapido(FiltroRapido f);
-// 00:00:00 of the first day to 23:59:59 of the last, counted from agora.
-QPair<QDateTime, QDateTime> PeriodoFiltroRapido(FiltroRapido f, const QDateTime& agora);
 
 class TFrmObservacao : public TFFormPadrao {
     Q_OBJECT

@@ -13,8 +13,7 @@
 #include "journey/uFrmObservacao.h"
 #include "journey/uTelasJornada.h"
 #include "lib/ui/uDialogos.h"
-#include "tests/comum/BancoTeste.h"
-#include "tests/comum/SessaoTeste.h"
+#include "tests/jornada/FixtureJornada.h"
 
 #include <QApplication>
 #include <QDateTimeEdit>
@@ -40,59 +39,14 @@ const QDateTime InicioRastreador(QDate(2024, 3, 10), QTime(8, 0, 0));
 
 using SessaoTeste::digitar;
 
-QString texto(const QVariant& v) {
-    if (v.isNull())
-        return QStringLiteral("null");
-    if (v.typeId() == QMetaType::QDateTime)
-        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    if (v.typeId() == QMetaType::QDate)
-        return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
-    return v.toString();
-}
-
 // What the operator does inside the dialog; the dialog is shown while it runs.
 using Acao = std::function<void(TFrmEdicaoJornada&)>;
 
 } // namespace
 
-class TstEdicaoJornada : public QObject, FixtureSessao {
+class TstEdicaoJornada : public QObject, FixtureJornada {
     Q_OBJECT
 
-    bool sql(const QString& tsql) {
-        QString erro;
-        const bool ok = BancoTeste::executar(banco(), tsql, &erro);
-        if (!ok)
-            qWarning("%s: %s", qPrintable(tsql), qPrintable(erro));
-        return ok;
-    }
-    bool nativo(const QString& s) {
-        QString erro;
-        const bool ok = banco().executarNativo(s, &erro);
-        if (!ok)
-            qWarning("%s: %s", qPrintable(s), qPrintable(erro));
-        return ok;
-    }
-    // Rows of a query, columns joined by "|".
-    QStringList linhas(const QString& tsql) {
-        QStringList r;
-        banco::Consulta q(banco());
-        if (!q.executar(tsql)) {
-            qWarning("%s: %s", qPrintable(tsql), qPrintable(q.erro()));
-            return {QStringLiteral("ERRO")};
-        }
-        while (q.proximo()) {
-            QStringList c;
-            for (int i = 0; i < q.colunas(); ++i)
-                c << texto(q.valor(i));
-            r << c.join(QLatin1Char('|'));
-        }
-        return r;
-    }
-    int contar(const char* tabela) {
-        return m_sessao
-            ->ExecutaComandoScalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(tabela)))
-            .toInt();
-    }
     QStringList ordem() { return linhas(QStringLiteral("SELECT TEXTO FROM ORDEM_ESCRITA ORDER BY ID")); }
     QStringList historico(qint64 chave) {
         return linhas(
@@ -199,12 +153,8 @@ class TstEdicaoJornada : public QObject, FixtureSessao {
                                    "(1, 'Sistema', 1)")));
         QVERIFY(sql(QStringLiteral("INSERT INTO CADASTRO_USUARIOS (CD_USUARIO, NM_NOME, CD_CLIENTE) VALUES "
                                    "(7, 'Ana Operadora', 1)")));
-        QVERIFY(sql(
-            QStringLiteral("INSERT INTO CADASTRO_MOTORISTAS (CD_MOTORISTA, DS_NOME, CD_CLIENTE, VL_ATIVO) "
-                           "VALUES (1, 'João da Silva', 1, 1)")));
-        QVERIFY(sql(
-            QStringLiteral("INSERT INTO CADASTRO_MOTORISTAS (CD_MOTORISTA, DS_NOME, CD_CLIENTE, VL_ATIVO) "
-                           "VALUES (2, 'Pedro do Outro', 2, 1)")));
+        QVERIFY(inserirMotorista(1, QStringLiteral("João da Silva"), 1));
+        QVERIFY(inserirMotorista(2, QStringLiteral("Pedro do Outro"), 2));
         const struct {
             int codigo;
             const char* placa;
@@ -215,13 +165,7 @@ class TstEdicaoJornada : public QObject, FixtureSessao {
                         {12, "INA0A00", Cliente, 0},
                         {13, "OUT0A00", OutroCliente, 1}};
         for (const auto& v : veiculos)
-            QVERIFY(sql(
-                QStringLiteral("INSERT INTO CADASTRO_VEICULOS (CD_VEICULO, DS_PLACA, CD_CLIENTE, VL_ATIVO) "
-                               "VALUES (%1, '%2', %3, %4)")
-                    .arg(v.codigo)
-                    .arg(QLatin1String(v.placa))
-                    .arg(v.cliente)
-                    .arg(v.ativo)));
+            QVERIFY(inserirVeiculo(v.codigo, QLatin1String(v.placa), v.cliente, -1, v.ativo));
         QVERIFY(sql(
             QStringLiteral("INSERT INTO JORNADA_POSICAO (CD_JORNADA_POSICAO, CD_MOTORISTA, CD_VEICULO, "
                            "CD_CLIENTE, CD_EVENTO, DT_INICIO, VL_ORIGEM, VL_EDITADO, DS_POSICAO_INI) VALUES "
@@ -246,7 +190,7 @@ private slots:
         TFrmEdicaoJornadaHistorico::DefinirGanchoExibir({});
         TFrmObservacao::DefinirGanchoExibir({});
         TFPadraoPesquisaIndividual::DefinirGanchoExibir({});
-        nativo(QStringLiteral("DROP TRIGGER IF EXISTS falha_simulada"));
+        removerFalha();
     }
 
     // ---------------------------------------------------------------- preparing the dialog
@@ -670,10 +614,7 @@ private slots:
     void falhaNoMeioDesfazTudo() {
         QFETCH(tpModo, modo);
         QFETCH(QString, condicao);
-        QVERIFY(
-            nativo(QStringLiteral("CREATE TRIGGER falha_simulada BEFORE INSERT ON JORNADA_POSICAO_HISTORICO "
-                                  "WHEN %1 BEGIN SELECT RAISE(ABORT, 'falha simulada'); END")
-                       .arg(condicao)));
+        QVERIFY(criarFalha(QStringLiteral("JORNADA_POSICAO_HISTORICO"), condicao));
         bool fechou = false;
         const bool inclusao = modo == tInclusao;
         const bool ok = abrir(
@@ -700,7 +641,7 @@ private slots:
         QCOMPARE(contar("JORNADA_POSICAO_HISTORICO"), 0);
         QCOMPARE(contar("TB_FILA_JOR_MOTORISTAS"), 0);
         QCOMPARE(ordem(), QStringList{});
-        QVERIFY(nativo(QStringLiteral("DROP TRIGGER falha_simulada")));
+        QVERIFY(removerFalha());
         // The connection is usable again: the same save now goes through.
         (*m_dialogos)->limpar();
         QVERIFY(abrir(
@@ -716,8 +657,8 @@ private slots:
     }
 
     void filaComErroNaoFalhaGravacao() {
-        QVERIFY(nativo(QStringLiteral("CREATE TRIGGER falha_simulada BEFORE INSERT ON TB_FILA_JOR_MOTORISTAS "
-                                      "BEGIN SELECT RAISE(ABORT, 'fila indisponível'); END")));
+        QVERIFY(
+            criarFalha(QStringLiteral("TB_FILA_JOR_MOTORISTAS"), {}, QStringLiteral("fila indisponível")));
         QVERIFY(abrir(tAlteracao, [](TFrmEdicaoJornada& d) {
             justificar(d, QStringLiteral("Com fila fora"));
             gravar(d);

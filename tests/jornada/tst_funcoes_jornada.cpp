@@ -6,7 +6,7 @@
 #include "journey/uFuncoesJornada.h"
 #include "journey/uHistoricoEvento.h"
 #include "lib/ui/uDialogos.h"
-#include "tests/comum/SessaoTeste.h"
+#include "tests/jornada/FixtureJornada.h"
 
 #include <QtTest>
 
@@ -19,29 +19,13 @@ QVector<int> g_sorteios;
 int sorteioDaFila() { return g_sorteios.isEmpty() ? 0 : g_sorteios.takeFirst(); }
 } // namespace
 
-class TstFuncoesJornada : public QObject, FixtureSessao {
+class TstFuncoesJornada : public QObject, FixtureJornada {
     Q_OBJECT
 
-    // Rows of a query as "a|b|c" texts (dates as Qt's ISO text).
-    QStringList linhas(const QString& tsql) {
-        banco::Consulta q(banco());
-        QStringList r;
-        if (!q.executar(tsql)) {
-            qWarning() << q.erro();
-            return r;
-        }
-        while (q.proximo()) {
-            QStringList cols;
-            for (int i = 0; i < q.colunas(); ++i) {
-                const QVariant v = q.valor(i);
-                cols << (v.typeId() == QMetaType::QDateTime ? v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
-                         : v.typeId() == QMetaType::QDate   ? v.toDate().toString(QStringLiteral("yyyy-MM-dd"))
-                                                            : v.toString());
-            }
-            r << cols.join(QLatin1Char('|'));
-        }
-        return r;
-    }
+public:
+    TstFuncoesJornada() : FixtureJornada(QString()) {}
+
+private:
     void limpar() {
         QVERIFY(sql(QStringLiteral("DELETE FROM JORNADA_POSICAO_HISTORICO")));
         QVERIFY(sql(QStringLiteral("DELETE FROM JORNADA_POSICAO")));
@@ -53,10 +37,7 @@ private slots:
     void initTestCase() {
         QVERIFY(abrirSessao(QStringLiteral("funcoes"), QStringLiteral("funcoes")));
         SessaoTeste::entrar(*m_sessao, Usuario, Cliente);
-        QVERIFY(sql(QStringLiteral("INSERT INTO CADASTRO_MOTORISTAS (CD_MOTORISTA, DS_NOME, CD_CLIENTE, VL_ATIVO) "
-                                   "VALUES (%1, 'João', %2, 1)")
-                        .arg(Motorista)
-                        .arg(Cliente)));
+        QVERIFY(inserirMotorista(Motorista, QStringLiteral("João"), Cliente));
         // Standard 1: morning, lunch joined to it, afternoon, and a zero-length marker.
         QVERIFY(sql(QStringLiteral("INSERT INTO CADASTRO_JORNADA_PADRAO (CD_PADRAO, DS_PADRAO, DS_JUSTIFICATIVA, "
                                    "CD_CLIENTE, VL_ATIVO) VALUES (1, 'Comercial', 'Jornada padrão', %1, 1)")
@@ -143,11 +124,10 @@ private slots:
     }
 
     void filaComErroMostraMensagem() {
-        QVERIFY(banco().executarNativo(QStringLiteral(
-            "CREATE TRIGGER falha_fila BEFORE INSERT ON TB_FILA_JOR_MOTORISTAS BEGIN SELECT RAISE(ABORT, 'fila fora'); END")));
+        QVERIFY(criarFalha(QStringLiteral("TB_FILA_JOR_MOTORISTAS"), {}, QStringLiteral("fila fora")));
         const bool ok = InsereFilaReprocessamento(QStringLiteral("'2026-03-09'"), QStringLiteral("'2026-03-09'"),
                                                   Motorista, Usuario, banco());
-        QVERIFY(banco().executarNativo(QStringLiteral("DROP TRIGGER falha_fila")));
+        QVERIFY(removerFalha());
         QVERIFY(!ok);
         QCOMPARE((*m_dialogos)->mensagens.size(), 1);
         QVERIFY((*m_dialogos)->ultimo().contains(QStringLiteral("fila fora")));
@@ -205,9 +185,9 @@ private slots:
     }
 
     void jornadaPadraoNaTransacaoDesfazTudo() {
-        QVERIFY(banco().executarNativo(QStringLiteral(
-            "CREATE TRIGGER falha_hist AFTER INSERT ON JORNADA_POSICAO_HISTORICO "
-            "WHEN (SELECT COUNT(*) FROM JORNADA_POSICAO_HISTORICO) > 2 BEGIN SELECT RAISE(ABORT, 'falha simulada'); END")));
+        QVERIFY(criarFalha(QStringLiteral("JORNADA_POSICAO_HISTORICO"),
+                           QStringLiteral("(SELECT COUNT(*) FROM JORNADA_POSICAO_HISTORICO) > 2"),
+                           QStringLiteral("falha simulada"), QStringLiteral("AFTER")));
         bool falhou = false;
         {
             banco::Transacao t(banco());
@@ -218,7 +198,7 @@ private slots:
                 falhou = e.texto.contains(QStringLiteral("falha simulada"));
             }
         }
-        QVERIFY(banco().executarNativo(QStringLiteral("DROP TRIGGER falha_hist")));
+        QVERIFY(removerFalha());
         QVERIFY(falhou);
         QCOMPARE(linhas(QStringLiteral("SELECT COUNT(*) FROM JORNADA_POSICAO")), QStringList{"0"});
         QCOMPARE(linhas(QStringLiteral("SELECT COUNT(*) FROM JORNADA_POSICAO_HISTORICO")), QStringList{"0"});

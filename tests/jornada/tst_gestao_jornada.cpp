@@ -14,8 +14,7 @@
 #include "journey/uFuncoesJornada.h"
 #include "journey/uTelasJornada.h"
 #include "lib/ui/uDialogos.h"
-#include "tests/comum/BancoTeste.h"
-#include "tests/comum/SessaoTeste.h"
+#include "tests/jornada/FixtureJornada.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -47,53 +46,18 @@ const QDateTime Inicio(QDate(2026, 3, 1), QTime(0, 0, 0));
 const QDateTime Fim(QDate(2026, 3, 3), QTime(23, 59, 59));
 const QString TextoErro = QStringLiteral("Erro ao gravar! Verifique com o suporte.\n");
 
-QString texto(const QVariant& v) {
-    if (!v.isValid() || v.isNull())
-        return QStringLiteral("null");
-    if (v.typeId() == QMetaType::QDateTime)
-        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    if (v.typeId() == QMetaType::QDate)
-        return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
-    if (v.typeId() == QMetaType::Double)
-        return QString::number(v.toDouble());
-    return v.toString();
-}
-
 } // namespace
 
-class TstGestaoJornada : public QObject, FixtureSessao {
+class TstGestaoJornada : public QObject, FixtureJornada {
     Q_OBJECT
 
+public:
+    TstGestaoJornada() : FixtureJornada(QStringLiteral("null"), true) {}
+
+private:
     std::unique_ptr<TFrmGridGestaoJornada> m_tela;
     QStringList m_chamadas; // screens opened through the hooks
     bool m_respostaEdicao = false;
-
-    bool sql(const QString& tsql) {
-        QString erro;
-        const bool ok = BancoTeste::executar(banco(), tsql, &erro);
-        if (!ok)
-            qWarning("%s: %s", qPrintable(tsql), qPrintable(erro));
-        return ok;
-    }
-    QVariant escalar(const QString& tsql) { return m_sessao->ExecutaComandoScalar(tsql); }
-    QStringList linhas(const QString& tsql) {
-        QStringList r;
-        banco::Consulta q(banco());
-        if (!q.executar(tsql)) {
-            qWarning("%s: %s", qPrintable(tsql), qPrintable(q.erro()));
-            return r;
-        }
-        while (q.proximo()) {
-            QStringList c;
-            for (int i = 0; i < q.colunas(); ++i)
-                c << texto(q.valor(i));
-            r << c.join(QLatin1Char('|'));
-        }
-        return r;
-    }
-    int contar(const QString& tabela) {
-        return escalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabela)).toInt();
-    }
 
     // Client 1: drivers 1 (active, union 10), 2 (inactive), 4 (active); driver 3 of client 2.
     // Vehicles 100 and 101. Driver 1 drives 100 until 2026-03-02 12:00, then 101; driver 4
@@ -106,7 +70,7 @@ class TstGestaoJornada : public QObject, FixtureSessao {
               "CADASTRO_JORNADA_PADRAO", "CADASTRO_VEICULOS", "CADASTRO_MOTORISTAS", "CADASTRO_SINDICATO",
               "CADASTRO_CLIENTES", "DWTRAMELO.dbo.TB_POSICAO", "DWTRAMELO.dbo.TB_MENSAGEM"})
             QVERIFY(sql(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t))));
-        banco().executarNativo(QStringLiteral("DROP TRIGGER IF EXISTS falha_teste"));
+        removerFalha();
         QVERIFY(sql(QStringLiteral("INSERT INTO CADASTRO_CLIENTES (CD_CLIENTE, NM_FANTASIA, VL_ATIVO) VALUES "
                                    "(1, 'Transportes Teste', 1)")));
         QVERIFY(sql(QStringLiteral("INSERT INTO CADASTRO_CLIENTES (CD_CLIENTE, NM_FANTASIA, VL_ATIVO) VALUES "
@@ -124,19 +88,9 @@ class TstGestaoJornada : public QObject, FixtureSessao {
                           {3, "Pedro do Outro", 2, 1},
                           {4, "Ana Segunda", 1, 1}};
         for (const auto& m : motoristas)
-            QVERIFY(
-                sql(QStringLiteral("INSERT INTO CADASTRO_MOTORISTAS (CD_MOTORISTA, DS_NOME, CD_SINDICATO, "
-                                   "CD_CLIENTE, VL_ATIVO) VALUES (%1, '%2', 10, %3, %4)")
-                        .arg(m.cd)
-                        .arg(QString::fromUtf8(m.nome))
-                        .arg(m.cliente)
-                        .arg(m.ativo)));
-        QVERIFY(sql(
-            QStringLiteral("INSERT INTO CADASTRO_VEICULOS (CD_VEICULO, DS_PLACA, CD_MOTORISTA, CD_CLIENTE, "
-                           "CD_ID_TECNOLOGIA) VALUES (100, 'ABC1D23', 1, 1, NULL)")));
-        QVERIFY(sql(
-            QStringLiteral("INSERT INTO CADASTRO_VEICULOS (CD_VEICULO, DS_PLACA, CD_MOTORISTA, CD_CLIENTE) "
-                           "VALUES (101, 'XYZ9K87', 0, 1)")));
+            QVERIFY(inserirMotorista(m.cd, QString::fromUtf8(m.nome), m.cliente, m.ativo, 10));
+        QVERIFY(inserirVeiculo(100, QStringLiteral("ABC1D23"), Cliente, Motorista));
+        QVERIFY(inserirVeiculo(101, QStringLiteral("XYZ9K87"), Cliente, 0));
         QVERIFY(sql(QStringLiteral("INSERT INTO ENGATE_HISTORICO (CD_VEICULO, CD_MOTORISTA, DT_ENGATE, "
                                    "DT_DESENGATE, CD_CLIENTE) VALUES "
                                    "(100, 1, '2026-02-01 00:00:00', '2026-03-02 12:00:00', 1), "
@@ -221,11 +175,23 @@ class TstGestaoJornada : public QObject, FixtureSessao {
             QTest::mouseClick(m_tela->btnBuscar, Qt::LeftButton);
         return *m_tela;
     }
-    static QStringList valores(DataSet* ds, const QString& campo) {
+    QStringList valores(DataSet* ds, const QString& campo) const {
         QStringList r;
         const int c = ds->IndiceCampo(campo);
         for (int i = 0; i < ds->RecordCount(); ++i)
             r << texto(ds->Valor(i, c));
+        return r;
+    }
+    // Each row of ds as the shown texts of campos joined by "|" (the current row moves).
+    static QStringList textos(DataSet* ds, std::initializer_list<const char*> campos) {
+        QStringList r;
+        for (int i = 0; i < ds->RecordCount(); ++i) {
+            ds->SetRecNo(i);
+            QStringList c;
+            for (const char* campo : campos)
+                c << ds->Texto(QLatin1String(campo));
+            r << c.join(QLatin1Char('|'));
+        }
         return r;
     }
     static QStringList visiveis(QMenu* menu) {
@@ -428,15 +394,7 @@ private slots:
         auto& t = abrir(false);
         t.chkExcusao->setChecked(exclusoes);
         QTest::mouseClick(t.btnBuscar, Qt::LeftButton);
-        QStringList r;
-        DataSet* e = t.fdqEventos;
-        for (int i = 0; i < e->RecordCount(); ++i) {
-            e->SetRecNo(i);
-            r << QStringLiteral("%1|%2|%3|%4")
-                     .arg(e->Texto(QStringLiteral("CD_JORNADA_POSICAO")), e->Texto(QStringLiteral("INICIO")),
-                          e->Texto(QStringLiteral("FIM")), e->Texto(QStringLiteral("TEMPO_RODANDO")));
-        }
-        QCOMPARE(r, esperado);
+        QCOMPARE(textos(t.fdqEventos, {"CD_JORNADA_POSICAO", "INICIO", "FIM", "TEMPO_RODANDO"}), esperado);
     }
 
     void estadosListados_data() {
@@ -508,15 +466,7 @@ private slots:
         auto& t = abrir();
         QToolButton* botoes[] = {t.btnBuscarPos, t.btnBuscarMsg, t.btnBuscarTodos};
         QTest::mouseClick(botoes[botao], Qt::LeftButton);
-        QStringList r;
-        DataSet* d = t.fdqMovimento;
-        for (int i = 0; i < d->RecordCount(); ++i) {
-            d->SetRecNo(i);
-            r << QStringLiteral("%1|%2|%3|%4")
-                     .arg(d->Texto(QStringLiteral("DS_POSICAO")), d->Texto(QStringLiteral("DsLocal")),
-                          d->Texto(QStringLiteral("CD_EVENTO")), d->Texto(QStringLiteral("DS_EVENTO")));
-        }
-        QCOMPARE(r, esperado);
+        QCOMPARE(textos(t.fdqMovimento, {"DS_POSICAO", "DsLocal", "CD_EVENTO", "DS_EVENTO"}), esperado);
         QVERIFY(mensagens(TDialogos::Tipo::Erro).isEmpty());
         // Captions and the one sortable column.
         TGrade* g = t.cxGridMovimento;
@@ -639,11 +589,9 @@ private slots:
     void jornadaPadraoComFalhaNaoGravaNada() {
         auto& t = abrir();
         t.FocarDia(0);
-        QVERIFY(banco().executarNativo(
-            QStringLiteral("CREATE TRIGGER falha_teste BEFORE INSERT ON "
-                           "TB_FILA_JOR_MOTORISTAS BEGIN SELECT RAISE(ABORT, 'falha simulada'); END")));
+        QVERIFY(criarFalha(QStringLiteral("TB_FILA_JOR_MOTORISTAS")));
         t.mnuJornadaPadraoItemClick(1);
-        QVERIFY(banco().executarNativo(QStringLiteral("DROP TRIGGER falha_teste")));
+        QVERIFY(removerFalha());
         QCOMPARE(contar(QStringLiteral("JORNADA_POSICAO")), 11);
         QCOMPARE(contar(QStringLiteral("JORNADA_POSICAO_HISTORICO")), 0);
         const QStringList erros = mensagens(TDialogos::Tipo::Erro);
@@ -790,21 +738,22 @@ private slots:
     }
 
     void insercaoRapidaComFalhaNaoDeixaNada_data() {
-        QTest::addColumn<QString>("gatilho");
-        QTest::newRow("histórico do segundo evento")
-            << "CREATE TRIGGER falha_teste BEFORE INSERT ON JORNADA_POSICAO_HISTORICO WHEN NEW.CD_EVENTO = 9 "
-               "BEGIN SELECT RAISE(ABORT, 'falha simulada'); END";
-        QTest::newRow("fila do dia") << "CREATE TRIGGER falha_teste BEFORE INSERT ON TB_FILA_JOR_MOTORISTAS "
-                                        "BEGIN SELECT RAISE(ABORT, 'falha simulada'); END";
+        QTest::addColumn<QString>("tabela");
+        QTest::addColumn<QString>("condicao");
+        QTest::newRow("histórico do segundo evento") << "JORNADA_POSICAO_HISTORICO"
+                                                     << "NEW.CD_EVENTO = 9";
+        QTest::newRow("fila do dia") << "TB_FILA_JOR_MOTORISTAS"
+                                     << "";
     }
     void insercaoRapidaComFalhaNaoDeixaNada() {
-        QFETCH(QString, gatilho);
+        QFETCH(QString, tabela);
+        QFETCH(QString, condicao);
         auto& t = abrir();
         t.btnBuscarPosClick();
         focarPosicao(t, QStringLiteral("Rua B"));
-        QVERIFY(banco().executarNativo(gatilho));
+        QVERIFY(criarFalha(tabela, condicao));
         t.InsercaoRapidaClick(6);
-        QVERIFY(banco().executarNativo(QStringLiteral("DROP TRIGGER falha_teste")));
+        QVERIFY(removerFalha());
         QCOMPARE(contar(QStringLiteral("JORNADA_POSICAO")), 11);
         QCOMPARE(contar(QStringLiteral("JORNADA_POSICAO_HISTORICO")), 0);
         QCOMPARE(contar(QStringLiteral("TB_FILA_JOR_MOTORISTAS")), 0);

@@ -8,8 +8,7 @@
 #include "journey/uFrmJornadaAutomatizada.h"
 #include "journey/uTelasJornada.h"
 #include "lib/ui/uDialogos.h"
-#include "tests/comum/BancoTeste.h"
-#include "tests/comum/SessaoTeste.h"
+#include "tests/jornada/FixtureJornada.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -50,42 +49,13 @@ const QStringList TresDias{"04 21:50|D|0|-1",      "04 22:00|D|0|-1",    "04 22:
                            "06 06:00|L|60|-1|200", "06 07:00|D|0|-1|200"};
 } // namespace
 
-class TstJornadaAutomatizada : public QObject, FixtureSessao {
+class TstJornadaAutomatizada : public QObject, FixtureJornada {
     Q_OBJECT
 
-    bool sql(const QString& tsql) {
-        QString erro;
-        const bool ok = BancoTeste::executar(banco(), tsql, &erro);
-        if (!ok)
-            qWarning("%s: %s", qPrintable(tsql), qPrintable(erro));
-        return ok;
-    }
-    // Rows of a query as "a|b|c" texts; null as "NULL".
-    QStringList linhas(const QString& tsql) {
-        banco::Consulta q(banco());
-        QStringList r;
-        if (!q.executar(tsql)) {
-            qWarning() << q.erro();
-            return r;
-        }
-        while (q.proximo()) {
-            QStringList cols;
-            for (int i = 0; i < q.colunas(); ++i) {
-                const QVariant v = q.valor(i);
-                cols << (v.isNull() ? QStringLiteral("NULL")
-                         : v.typeId() == QMetaType::QDateTime
-                             ? v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
-                         : v.typeId() == QMetaType::QDate ? v.toDate().toString(QStringLiteral("yyyy-MM-dd"))
-                                                          : v.toString());
-            }
-            r << cols.join(QLatin1Char('|'));
-        }
-        return r;
-    }
-    int contar(const QString& tabela) {
-        return m_sessao->ExecutaComandoScalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabela)).toInt();
-    }
+public:
+    TstJornadaAutomatizada() : FixtureJornada(QStringLiteral("NULL")) {}
 
+private:
     // Rows "[dd ]HH:mm|ignition|speed|event[|vehicle]" of March 2024 (day 4 when omitted); the
     // place of each row is "Rua HH:mm".
     void carregar(const QStringList& movimento) {
@@ -174,14 +144,12 @@ private slots:
             "INSERT INTO CADASTRO_CLIENTES (CD_CLIENTE, NM_FANTASIA, VL_ATIVO, CD_EVENTO_PARADA, "
             "VL_TEMPO_GERA_PARADA) VALUES (1, 'Transportes Teste', 1, 8, 10), "
             "(2, 'Outra Transportadora', 1, 7, 60)")));
-        QVERIFY(sql(
-            QStringLiteral("INSERT INTO CADASTRO_MOTORISTAS (CD_MOTORISTA, DS_NOME, CD_CLIENTE, VL_ATIVO) "
-                           "VALUES (1, 'João da Silva', 1, 1)")));
+        QVERIFY(inserirMotorista(Motorista, QStringLiteral("João da Silva"), Cliente));
         (*m_dialogos)->limpar();
     }
     void cleanup() {
         Frm::DefinirGanchoExibir({});
-        banco().executarNativo(QStringLiteral("DROP TRIGGER IF EXISTS falha_simulada"));
+        removerFalha();
     }
 
     void caminhada_data() {
@@ -448,12 +416,7 @@ private slots:
     void falhaNoMeio() {
         const QString tabela = QStringLiteral("JORNADA_POSICAO_HISTORICO");
         eventosAnteriores();
-        QString erro;
-        QVERIFY2(banco().executarNativo(QStringLiteral("CREATE TRIGGER falha_simulada BEFORE INSERT ON %1 "
-                                                       "BEGIN SELECT RAISE(ABORT, 'falha simulada'); END")
-                                            .arg(tabela),
-                                        &erro),
-                 qPrintable(erro));
+        QVERIFY(criarFalha(tabela));
         carregar(TresDias);
         auto ds = abrirMovimento(1);
         const bool gravou = abrir(ds.get(), [&](Frm& frm) {
@@ -475,8 +438,7 @@ private slots:
     // A failed recalculation request is shown and keeps the journey.
     void falhaNaFila() {
         eventosAnteriores();
-        QVERIFY(banco().executarNativo(QStringLiteral("CREATE TRIGGER falha_simulada BEFORE INSERT ON "
-                                                      "TB_FILA_JOR_MOTORISTAS BEGIN SELECT RAISE(ABORT, 'fila fora'); END")));
+        QVERIFY(criarFalha(QStringLiteral("TB_FILA_JOR_MOTORISTAS"), {}, QStringLiteral("fila fora")));
         carregar(TresDias);
         auto ds = abrirMovimento(1);
         const bool gravou = abrir(ds.get(), [&](Frm& frm) { gerar(frm); });

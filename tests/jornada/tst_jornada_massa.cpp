@@ -10,7 +10,7 @@
 #include "journey/uFuncoesJornada.h"
 #include "journey/uTelasJornada.h"
 #include "lib/ui/uDialogos.h"
-#include "tests/comum/SessaoTeste.h"
+#include "tests/jornada/FixtureJornada.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -56,35 +56,13 @@ int sorteioZero() {
 
 } // namespace
 
-class TstJornadaMassa : public QObject, FixtureSessao {
+class TstJornadaMassa : public QObject, FixtureJornada {
     Q_OBJECT
 
-    QStringList linhas(const QString& tsql) {
-        QStringList r;
-        banco::Consulta q(banco());
-        if (!q.executar(tsql)) {
-            qWarning("%s", qPrintable(q.erro()));
-            return {QStringLiteral("erro")};
-        }
-        while (q.proximo()) {
-            QStringList campos;
-            for (int i = 0; i < q.colunas(); ++i) {
-                const QVariant v = q.valor(i);
-                if (v.metaType().id() == QMetaType::QDate)
-                    campos << v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
-                else if (v.metaType().id() == QMetaType::QDateTime)
-                    campos << v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-                else
-                    campos << v.toString();
-            }
-            r << campos.join(QLatin1Char('|'));
-        }
-        return r;
-    }
-    int contar(const QString& tabela) {
-        const QStringList l = linhas(QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabela));
-        return l.isEmpty() ? -1 : l.first().toInt();
-    }
+public:
+    TstJornadaMassa() : FixtureJornada(QString()) {}
+
+private:
     // Days (dd) on which the driver got an inserted start of journey.
     QString diasGerados(int motorista) {
         QStringList dias;
@@ -183,13 +161,7 @@ class TstJornadaMassa : public QObject, FixtureSessao {
         return l.value(0);
     }
     void criarFalha(const QString& condicao) {
-        QString erro;
-        QVERIFY2(banco().executarNativo(QStringLiteral("CREATE TRIGGER falha_hist BEFORE INSERT ON "
-                                                       "JORNADA_POSICAO_HISTORICO WHEN %1 BEGIN "
-                                                       "SELECT RAISE(ABORT, 'falha simulada'); END")
-                                            .arg(condicao),
-                                        &erro),
-                 qPrintable(erro));
+        QVERIFY(FixtureJornada::criarFalha(QStringLiteral("JORNADA_POSICAO_HISTORICO"), condicao));
     }
 
 private slots:
@@ -226,7 +198,7 @@ private slots:
     }
 
     void init() {
-        banco().executarNativo(QStringLiteral("DROP TRIGGER IF EXISTS falha_hist"));
+        removerFalha();
         for (const char* t : {"JORNADA_POSICAO_HISTORICO", "JORNADA_POSICAO", "TB_FILA_JOR_MOTORISTAS", "CADASTRO_FERIADO"})
             QVERIFY(sql(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t))));
         (**m_dialogos).limpar();
@@ -238,7 +210,7 @@ private slots:
         TFPadraoPesquisaIndividual::DefinirGanchoExibir({});
         DefinirSorteioMinutos(nullptr);
         SessaoTeste::entrar(*m_sessao, Usuario, Cliente);
-        banco().executarNativo(QStringLiteral("DROP TRIGGER IF EXISTS falha_hist"));
+        removerFalha();
     }
 
     // ---------------------------------------------------------------- mass standard journeys

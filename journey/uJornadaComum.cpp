@@ -1,0 +1,243 @@
+#include "journey/uJornadaComum.h"
+
+#include "core/TdConexao.h"
+#include "core/banco/BancoDados.h"
+#include "core/banco/Consulta.h"
+#include "framework/uCamposDB.h"
+#include "framework/uFPadraoPesquisaIndividual.h"
+#include "framework/uGrade.h"
+#include "lib/ui/uDialogos.h"
+
+#include <QAction>
+#include <QDateTimeEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <exception>
+
+namespace {
+
+const QString FormatoDataHora = QStringLiteral("dd/MM/yyyy HH:mm:ss");
+
+QPair<QDateTime, QDateTime> dias(const QDate& primeiro, const QDate& ultimo) {
+    return {QDateTime(primeiro, QTime(0, 0, 0)), QDateTime(ultimo, QTime(23, 59, 59))};
+}
+
+} // namespace
+
+TdConexao& SessaoJornada() {
+    TdConexao* s = TdConexao::instancia();
+    if (!s)
+        throw banco::ErroBanco(QStringLiteral("Sem conexão com o banco de dados."));
+    return *s;
+}
+
+TdConexao* SessaoConectada() {
+    TdConexao* s = TdConexao::instancia();
+    return s && s->Conectado() ? s : nullptr;
+}
+
+int ClienteSessao() {
+    const TdConexao* s = TdConexao::instancia();
+    return s ? s->GetClienteID() : 0;
+}
+
+int UsuarioSessao() {
+    const TdConexao* s = TdConexao::instancia();
+    return s ? s->GetLoginID() : 0;
+}
+
+void ExecutarOuFalhar(banco::Consulta& q, const QString& tsql) {
+    if (!q.executar(tsql))
+        throw banco::ErroBanco(q.erro());
+}
+
+void ExecutarOuFalhar(banco::BancoDados& b, const QString& tsql) {
+    banco::Consulta q(b);
+    ExecutarOuFalhar(q, tsql);
+}
+
+void ExigirTransacao(const banco::Transacao& t) {
+    if (!t.ativa())
+        throw banco::ErroBanco(t.erro());
+}
+
+void ConfirmarOuFalhar(banco::Transacao& t) {
+    if (!t.confirmar())
+        throw banco::ErroBanco(t.erro());
+}
+
+QString TextoErroGravar() {
+    return QStringLiteral("Erro ao gravar! Verifique com o suporte.");
+}
+
+void MostrarErroGravar(const QString& erro) {
+    TDialogos::DlgErro(TextoErroGravar() + QLatin1Char('\n') + erro);
+}
+
+bool CapturarErro(QString& erro, const std::function<void()>& corpo) {
+    try {
+        corpo();
+    } catch (const banco::ErroBanco& e) {
+        erro = e.texto;
+        return false;
+    } catch (const std::exception& e) {
+        erro = QString::fromLocal8Bit(e.what());
+        return false;
+    }
+    return true;
+}
+
+bool JustificativaInformada(QPlainTextEdit* memo, bool focar) {
+    if (!memo->toPlainText().trimmed().isEmpty())
+        return true;
+    TDialogos::DlgAlerta(QStringLiteral("Obrigatório informar uma justificativa!"));
+    if (focar)
+        memo->setFocus();
+    return false;
+}
+
+QDateTime ParaDataHora(const QVariant& v) {
+    if (!v.isValid() || v.isNull())
+        return {};
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime();
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate().startOfDay();
+    const QString t = v.toString().trimmed();
+    QDateTime d = QDateTime::fromString(t.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!d.isValid())
+        d = QDateTime::fromString(t, Qt::ISODate);
+    if (!d.isValid()) {
+        QString s = t;
+        s.replace(QLatin1Char('T'), QLatin1Char(' '));
+        d = QDateTime::fromString(s.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    }
+    if (!d.isValid())
+        d = QDateTime::fromString(t.left(10), QStringLiteral("yyyy-MM-dd"));
+    return d;
+}
+
+QDate ParaData(const QVariant& v) {
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate();
+    const QDateTime d = ParaDataHora(v);
+    if (d.isValid())
+        return d.date();
+    return QDate::fromString(v.toString().left(10), QStringLiteral("dd/MM/yyyy"));
+}
+
+QString TextoFiltroRapido(FiltroRapido f) {
+    switch (f) {
+    case FiltroRapido::Hoje:
+        return QStringLiteral("Hoje");
+    case FiltroRapido::Ontem:
+        return QStringLiteral("Ontem");
+    case FiltroRapido::MesAtual:
+        return QStringLiteral("Mês atual");
+    case FiltroRapido::UltimoMes:
+        return QStringLiteral("Último mês");
+    }
+    return {};
+}
+
+QPair<QDateTime, QDateTime> PeriodoFiltroRapido(FiltroRapido f, const QDateTime& agora) {
+    const QDate hoje = agora.date();
+    switch (f) {
+    case FiltroRapido::Hoje:
+        return dias(hoje, hoje);
+    case FiltroRapido::Ontem: {
+        const QDate ontem = agora.addSecs(-24 * 60 * 60).date();
+        return dias(ontem, ontem);
+    }
+    case FiltroRapido::MesAtual: {
+        const QDate primeiro(hoje.year(), hoje.month(), 1);
+        return dias(primeiro, primeiro.addMonths(1).addDays(-1));
+    }
+    case FiltroRapido::UltimoMes: {
+        const QDate primeiro = QDate(hoje.year(), hoje.month(), 1).addMonths(-1);
+        return dias(primeiro, primeiro.addMonths(1).addDays(-1));
+    }
+    }
+    return dias(hoje, hoje);
+}
+
+QVector<QAction*> PreencherMenuFiltroRapido(QMenu* menu, std::function<void(FiltroRapido)> aoEscolher) {
+    QVector<QAction*> acoes;
+    for (FiltroRapido f :
+         {FiltroRapido::Hoje, FiltroRapido::Ontem, FiltroRapido::MesAtual, FiltroRapido::UltimoMes}) {
+        QAction* a = menu->addAction(TextoFiltroRapido(f));
+        a->setData(int(f));
+        if (aoEscolher)
+            QObject::connect(a, &QAction::triggered, menu, [aoEscolher, f] { aoEscolher(f); });
+        acoes.push_back(a);
+    }
+    return acoes;
+}
+
+void AplicarPeriodoRapido(FiltroRapido f, QDateTimeEdit* ini, QDateTimeEdit* fim) {
+    const auto periodo = PeriodoFiltroRapido(f, QDateTime::currentDateTime());
+    ini->setDateTime(periodo.first);
+    fim->setDateTime(periodo.second);
+}
+
+QDateTimeEdit* NovoSeletorDataHora(QWidget* pai, const QString& nome) {
+    auto* d = new QDateTimeEdit(pai);
+    if (!nome.isEmpty())
+        d->setObjectName(nome);
+    d->setDisplayFormat(FormatoDataHora);
+    d->setCalendarPopup(true);
+    return d;
+}
+
+QPushButton* NovoBotao(QWidget* pai, const QString& nome, const QString& texto) {
+    auto* b = new QPushButton(texto, pai);
+    b->setObjectName(nome);
+    b->setAutoDefault(false);
+    return b;
+}
+
+TGrade* NovaGradeLista(QWidget* pai, QAbstractItemModel* modelo) {
+    auto* g = new TGrade(pai);
+    g->setObjectName(QStringLiteral("GGrid"));
+    g->setLinhaFiltroVisivel(false);
+    g->setRodapeVisivel(false);
+    g->setOrdenacaoHabilitada(false);
+    g->setModelo(modelo);
+    return g;
+}
+
+DBMemo* NovoMemoLeitura(QWidget* pai, const QString& nome, DataSet* ds, const QString& campo, int altura) {
+    auto* m = new DBMemo(pai);
+    m->setObjectName(nome);
+    m->setReadOnly(true);
+    m->setMaximumHeight(altura);
+    m->Vincular(ds, campo);
+    return m;
+}
+
+void ExibirColunas(TGrade* g, std::span<const ColunaLista> colunas,
+                   std::initializer_list<const char*> camposDataHora) {
+    for (int c = 0; c < g->colunas(); ++c)
+        g->setVisivel(c, false);
+    int posicao = 0;
+    for (const ColunaLista& col : colunas) {
+        const int c = g->colunaPorCampo(QLatin1String(col.campo));
+        if (c < 0)
+            continue;
+        g->setVisivel(c, true);
+        g->setLargura(c, col.largura);
+        g->moverColuna(c, posicao++);
+    }
+    for (const char* campo : camposDataHora)
+        if (const int c = g->colunaPorCampo(QLatin1String(campo)); c >= 0)
+            g->setFormato(c, FormatoDataHora);
+}
+
+void PesquisarMotorista(QLineEdit* edit, int tecla) {
+    TFPadraoPesquisaIndividual::PesquisarGenerico(
+        QStringLiteral(
+            "SELECT CD_MOTORISTA AS [Código], DS_NOME AS CAMPO1 FROM CADASTRO_MOTORISTAS with (nolock)"),
+        edit, QStringLiteral(" VL_ATIVO = 1 and CD_CLIENTE = %1").arg(ClienteSessao()), tecla,
+        QStringLiteral("DS_NOME"));
+}

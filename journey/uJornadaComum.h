@@ -1,0 +1,112 @@
+#pragma once
+// What the journey screens share: the session, the save error box, value conversions, the
+// quick periods of the period filters, a few widget builders and the modal hook of each screen.
+#include <QDate>
+#include <QDateTime>
+#include <QPair>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+#include <functional>
+#include <initializer_list>
+#include <span>
+
+class DBMemo;
+class DataSet;
+class QAbstractItemModel;
+class QAction;
+class QDateTimeEdit;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QWidget;
+class TGrade;
+class TdConexao;
+
+namespace banco {
+class BancoDados;
+class Consulta;
+class Transacao;
+} // namespace banco
+
+// ---- Session
+
+// The open session; raises banco::ErroBanco without one.
+TdConexao& SessaoJornada();
+// The session when it is connected, else null.
+TdConexao* SessaoConectada();
+// Client and user of the session; 0 without one.
+int ClienteSessao();
+int UsuarioSessao();
+
+// Runs tsql; raises banco::ErroBanco with the statement's error.
+void ExecutarOuFalhar(banco::Consulta& q, const QString& tsql);
+void ExecutarOuFalhar(banco::BancoDados& b, const QString& tsql);
+// Raises banco::ErroBanco when the transaction did not start / could not be committed.
+void ExigirTransacao(const banco::Transacao& t);
+void ConfirmarOuFalhar(banco::Transacao& t);
+
+// ---- Save errors
+
+// "Erro ao gravar! Verifique com o suporte."
+QString TextoErroGravar();
+// The error box with TextoErroGravar, a line break and the error's message.
+void MostrarErroGravar(const QString& erro);
+// Runs corpo; a banco::ErroBanco or other exception leaves its message in erro and gives false.
+bool CapturarErro(QString& erro, const std::function<void()>& corpo);
+
+// "Obrigatório informar uma justificativa!" when memo is blank (focused when focar); false then.
+bool JustificativaInformada(QPlainTextEdit* memo, bool focar);
+
+// ---- Values
+
+// A date-time as a data set or a query holds it: typed, or text ("yyyy-MM-dd HH:mm:ss", ISO,
+// "yyyy-MM-dd"). Invalid for null or anything else.
+QDateTime ParaDataHora(const QVariant& v);
+// The date of such a value; also "dd/MM/yyyy" text.
+QDate ParaData(const QVariant& v);
+
+// ---- Quick periods of the period filters
+
+enum class FiltroRapido { Hoje, Ontem, MesAtual, UltimoMes };
+// "Hoje", "Ontem", "Mês atual", "Último mês".
+QString TextoFiltroRapido(FiltroRapido f);
+// 00:00:00 of the first day to 23:59:59 of the last, counted from agora.
+QPair<QDateTime, QDateTime> PeriodoFiltroRapido(FiltroRapido f, const QDateTime& agora);
+// Adds the four periods to menu in the order above, each carrying int(FiltroRapido) as data;
+// aoEscolher, when set, runs on a click. Returns the actions in that order.
+QVector<QAction*> PreencherMenuFiltroRapido(QMenu* menu, std::function<void(FiltroRapido)> aoEscolher = {});
+// The period of f, counted from now, into the two pickers.
+void AplicarPeriodoRapido(FiltroRapido f, QDateTimeEdit* ini, QDateTimeEdit* fim);
+
+// ---- Widgets
+
+// "dd/MM/yyyy HH:mm:ss" picker with the calendar pop-up.
+QDateTimeEdit* NovoSeletorDataHora(QWidget* pai, const QString& nome = {});
+// A push button that is never the default one.
+QPushButton* NovoBotao(QWidget* pai, const QString& nome, const QString& texto);
+// A plain list grid "GGrid": no filter row, no footer, no sorting.
+TGrade* NovaGradeLista(QWidget* pai, QAbstractItemModel* modelo);
+// Read-only memo showing campo of the current row of ds.
+DBMemo* NovoMemoLeitura(QWidget* pai, const QString& nome, DataSet* ds, const QString& campo, int altura);
+
+struct ColunaLista {
+    const char* campo;
+    const char* titulo; // UTF-8
+    int largura;
+};
+// Shows only colunas, in that order and width; camposDataHora as "dd/MM/yyyy HH:mm:ss".
+void ExibirColunas(TGrade* g, std::span<const ColunaLista> colunas,
+                   std::initializer_list<const char*> camposDataHora);
+
+// The lookup of the session client's active drivers into edit.
+void PesquisarMotorista(QLineEdit* edit, int tecla);
+
+// ---- Modal hook
+
+// The hook of one screen class (its GanchoExibir); empty outside tests.
+template <class Tela> typename Tela::GanchoExibir& GanchoExibirDe() {
+    static typename Tela::GanchoExibir gancho;
+    return gancho;
+}
