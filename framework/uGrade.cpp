@@ -585,7 +585,8 @@ public:
 
     // Advance of a text in the view's font, kept across paints (scrolling, filtering, hovering).
     qreal largura(const QFont& fonte, const QString& t) const {
-        if (!(fonte == m_fonte)) {
+        if (!m_fonteLida || !(fonte == m_fonte)) {
+            m_fonteLida = true;
             m_fonte = fonte;
             m_alturaFonte = QFontMetricsF(fonte).height();
             m_larguras.clear();
@@ -670,7 +671,8 @@ public:
 
 private:
     TGrade* m_grade;
-    mutable QFont m_fonte; // the font of the two caches
+    mutable QFont m_fonte; // the font of the caches
+    mutable bool m_fonteLida = false;
     mutable qreal m_alturaFonte = 0;
     mutable QHash<QString, qreal> m_larguras;
     mutable QHash<QString, QPair<int, QString>> m_elididos;

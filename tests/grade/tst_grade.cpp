@@ -662,6 +662,29 @@ private slots:
         const QRect r = t->visualRect(t->model()->index(0, 1));
         QCOMPARE(QColor(img.pixel(r.right(), r.center().y())), QColor(0xB1B1B1)); // grid line
         QCOMPARE(QColor(img.pixel(r.center().x(), r.bottom())), QColor(0xB1B1B1));
+        // The text sits inside its row, centred as drawText places it, on the first paint and
+        // on later ones (the delegate keeps layouts between paints).
+        for (int vez = 0; vez < 2; ++vez) {
+            const QImage pintada = vez ? t->viewport()->grab().toImage() : img;
+            for (int linha = 0; linha < 2; ++linha) {
+                const QRect c = t->visualRect(t->model()->index(linha, 1));
+                int topo = -1, base = -1;
+                for (int y = c.top(); y < c.bottom(); ++y)
+                    for (int x = c.left(); x < c.right(); ++x)
+                        if (QColor(pintada.pixel(x, y)).lightness() < 128) {
+                            if (topo < 0)
+                                topo = y;
+                            base = y;
+                            break;
+                        }
+                QVERIFY2(topo > c.top() && base < c.bottom() - 1, qPrintable(QStringLiteral("%1..%2 em %3..%4")
+                                                                                  .arg(topo)
+                                                                                  .arg(base)
+                                                                                  .arg(c.top())
+                                                                                  .arg(c.bottom())));
+                QVERIFY(qAbs((topo + base) / 2.0 - c.center().y()) <= 3);
+            }
+        }
     }
 
     void desenhos() {
