@@ -541,10 +541,15 @@ public:
             else if (v.typeId() == QMetaType::QPixmap)
                 ic = QIcon(v.value<QPixmap>());
             else if (!nulo(v))
-                ic = TFrmIcones::instancia().Icone(v.toString());
+                ic = e.selecionada ? TFrmIcones::instancia().IconeClaro(v.toString())
+                                   : TFrmIcones::instancia().Icone(v.toString());
             const int lado = qMin(16, r.height() - 2);
+            const QRect onde(r.left() + (r.width() - lado) / 2, r.top() + (r.height() - lado) / 2, lado, lado);
+            // A picture handed over as such stays readable on the selection colour.
+            if (e.selecionada && !ic.isNull() && v.typeId() != QMetaType::QString)
+                p->fillRect(onde, Cores::cor(Cores::Branco));
             if (!ic.isNull())
-                ic.paint(p, QRect(r.left() + (r.width() - lado) / 2, r.top() + (r.height() - lado) / 2, lado, lado));
+                ic.paint(p, onde);
             break;
         }
         case DesenhoColuna::Marca: {
