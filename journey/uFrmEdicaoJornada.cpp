@@ -334,6 +334,9 @@ void TFrmEdicaoJornada::gravar() {
                 .arg(OrigemEvento::Usuario)
                 .arg(vCdEvento)
                 .arg(s.GetClienteID()));
+        // Removed or moved to another client meanwhile: nothing to change, so nothing is saved.
+        if (q.linhasAfetadas() == 0)
+            throw ErroBanco(QStringLiteral("O evento não foi encontrado."));
         GravaHistoricoEvento(vCdEvento, vlEditado, usuario, justificativa, b);
     }
 

@@ -656,6 +656,26 @@ private slots:
         QVERIFY(erros().isEmpty());
     }
 
+    // An event that left the client (or the table) meanwhile is not "saved".
+    void eventoQueSumiuNaoGrava() {
+        QVERIFY(sql(QStringLiteral("UPDATE JORNADA_POSICAO SET CD_CLIENTE = 2 WHERE CD_JORNADA_POSICAO = %1")
+                        .arg(EventoRastreador)));
+        const bool ok = abrir(
+            tAlteracao,
+            [&](TFrmEdicaoJornada& d) {
+                justificar(d, QStringLiteral("Corrigir"));
+                gravar(d);
+            },
+            EventoRastreador, 0, QStringLiteral("ABC1D23"), Veiculo, 5, QStringLiteral("Direção"),
+            QDateTime(QDate(2024, 3, 11), QTime(7, 0, 0)), false);
+        QVERIFY(!ok);
+        const QStringList e = erros();
+        QCOMPARE(e.size(), 1);
+        QVERIFY2(e[0].contains(QStringLiteral("O evento não foi encontrado.")), qPrintable(e[0]));
+        QCOMPARE(contar("JORNADA_POSICAO_HISTORICO"), 0);
+        QCOMPARE(contar("TB_FILA_JOR_MOTORISTAS"), 0);
+    }
+
     void filaComErroNaoFalhaGravacao() {
         QVERIFY(
             criarFalha(QStringLiteral("TB_FILA_JOR_MOTORISTAS"), {}, QStringLiteral("fila indisponível")));
