@@ -106,11 +106,34 @@ QVariant textoTipado(int tipo, const char* p, int n) {
         break;
     }
     case 2: {
+        // Journey rows repeat their instants (an event ends where the next starts): the last two
+        // texts read are kept with their values.
+        struct Lido {
+            char texto[32];
+            int n = -1;
+            QDateTime valor;
+        };
+        thread_local Lido lidos[2];
+        thread_local int proximo = 0;
+        if (n < int(sizeof lidos[0].texto)) {
+            for (const Lido& l : lidos)
+                if (l.n == n && memcmp(l.texto, p, size_t(n)) == 0)
+                    return l.valor;
+        }
         const QDate d = lerData(p, n);
         if (d.isValid()) {
             const QTime t = n >= 16 && (p[10] == ' ' || p[10] == 'T') ? lerHora(p + 11, n - 11) : QTime(0, 0);
-            if (t.isValid())
-                return dataHoraLocal(d, t);
+            if (t.isValid()) {
+                const QDateTime v = dataHoraLocal(d, t);
+                if (n < int(sizeof lidos[0].texto)) {
+                    Lido& l = lidos[proximo];
+                    proximo ^= 1;
+                    memcpy(l.texto, p, size_t(n));
+                    l.n = n;
+                    l.valor = v;
+                }
+                return v;
+            }
         }
         break;
     }
@@ -123,7 +146,27 @@ QVariant textoTipado(int tipo, const char* p, int n) {
     default:
         break;
     }
-    return QString::fromUtf8(p, n);
+    // Short texts repeat down a column (event names, plates, states): the last few read are
+    // shared instead of allocated again.
+    constexpr int Curto = 32, Guardados = 8;
+    if (n > Curto)
+        return QString::fromUtf8(p, n);
+    struct Lido {
+        char texto[Curto];
+        int n = -1;
+        QString valor;
+    };
+    thread_local Lido lidos[Guardados];
+    thread_local int proximo = 0;
+    for (const Lido& l : lidos)
+        if (l.n == n && memcmp(l.texto, p, size_t(n)) == 0)
+            return l.valor;
+    Lido& l = lidos[proximo];
+    proximo = (proximo + 1) % Guardados;
+    memcpy(l.texto, p, size_t(n));
+    l.n = n;
+    l.valor = QString::fromUtf8(p, n);
+    return l.valor;
 }
 
 } // namespace
