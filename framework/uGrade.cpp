@@ -495,6 +495,9 @@ public:
 
         const QRect r = opt.rect;
         p->fillRect(r, e.fundo);
+        // Pictures follow the ground actually painted (a cell painter may keep a light one on
+        // the selected row).
+        const bool fundoEscuro = e.fundo.lightness() < 128;
         const QRect area = r.adjusted(3, 0, -4, -1);
         switch (col.desenho) {
         case DesenhoColuna::Texto: {
@@ -541,12 +544,12 @@ public:
             else if (v.typeId() == QMetaType::QPixmap)
                 ic = QIcon(v.value<QPixmap>());
             else if (!nulo(v))
-                ic = e.selecionada ? TFrmIcones::instancia().IconeClaro(v.toString())
-                                   : TFrmIcones::instancia().Icone(v.toString());
+                ic = fundoEscuro ? TFrmIcones::instancia().IconeClaro(v.toString())
+                                 : TFrmIcones::instancia().Icone(v.toString());
             const int lado = qMin(16, r.height() - 2);
             const QRect onde(r.left() + (r.width() - lado) / 2, r.top() + (r.height() - lado) / 2, lado, lado);
             // A picture handed over as such stays readable on the selection colour.
-            if (e.selecionada && !ic.isNull() && v.typeId() != QMetaType::QString)
+            if (fundoEscuro && !ic.isNull() && v.typeId() != QMetaType::QString)
                 p->fillRect(onde, Cores::cor(Cores::Branco));
             if (!ic.isNull())
                 ic.paint(p, onde);
@@ -555,7 +558,7 @@ public:
         case DesenhoColuna::Marca: {
             const QPixmap img = TFrmIcones::instancia().Marca(marcado(m_grade->valorCelula(linha, c)));
             const QPoint pos(r.left() + (r.width() - 15) / 2, r.top() + 1);
-            if (e.selecionada) // the dark picture stays readable on the selection colour
+            if (fundoEscuro) // the dark picture stays readable on the selection colour
                 p->fillRect(QRect(pos, img.deviceIndependentSize().toSize()), Cores::cor(Cores::Branco));
             p->drawPixmap(pos, img);
             break;

@@ -722,6 +722,31 @@ private slots:
             for (int y = 0; y < icone.height() && !desenhou; ++y)
                 desenhou = QColor(icone.pixel(x, y)) != QColor(Qt::white);
         QVERIFY(desenhou);
+        // On the selected row a named icon is drawn light on the dark ground, and dark again
+        // when a cell painter keeps a light ground under it.
+        auto tomIcone = [&](const QImage& pintada, int l) {
+            const QImage ic = pintada.copy(ret(l, 3).adjusted(1, 1, -2, -2));
+            int claros = 0, escuros = 0;
+            for (int x = 0; x < ic.width(); ++x)
+                for (int y = 0; y < ic.height(); ++y) {
+                    const int luz = QColor(ic.pixel(x, y)).lightness();
+                    claros += luz > 200;
+                    escuros += luz < 100;
+                }
+            return std::pair{claros, escuros};
+        };
+        g.setLinhaAtual(0);
+        const auto [clarosSel, escurosSel] = tomIcone(t->viewport()->grab().toImage(), 0);
+        QVERIFY2(clarosSel > 0 && escurosSel > clarosSel,
+                 qPrintable(QStringLiteral("%1/%2").arg(clarosSel).arg(escurosSel)));
+        g.setPintorCelula([](int, int coluna, TEstiloCelula& e) {
+            if (coluna == 3)
+                e.fundo = QColor(245, 249, 252);
+        });
+        const auto [clarosPin, escurosPin] = tomIcone(t->viewport()->grab().toImage(), 0);
+        QVERIFY2(escurosPin > 0 && clarosPin > escurosPin,
+                 qPrintable(QStringLiteral("%1/%2").arg(clarosPin).arg(escurosPin)));
+        g.setPintorCelula({});
         // Numbers go right, texts left.
         QVERIFY(g.alinhamento(4) & Qt::AlignRight);
         QVERIFY(g.alinhamento(0) & Qt::AlignLeft);
