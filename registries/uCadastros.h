@@ -3,3 +3,4 @@
 // Registers the registry screens in the ribbon's table of screens.
 void RegistrarTelaMotorista();          // TFrmCadMotorista
 void RegistrarTelasCadastrosSimples();  // vehicles, groups, contractors, holidays, functions
+void RegistrarTelaJornadaPadrao();      // TFrmCadJornadaPadrao
