@@ -10,7 +10,9 @@ void RegistrarTelas() {
     // Each feature folder's screens, as they are built.
     RegistrarTelaMotorista();
     RegistrarTelasCadastrosSimples();
+    RegistrarTelaJornadaPadrao();
     RegistrarTelasJornada();
+    RegistrarTelaReprocessamento();
     TabelaTelas::registrar(QStringLiteral("TFrmSenha"), [](QWidget* dono) -> QWidget* {
         return new TFrmSenha(QString::number(TdConexao::instancia()->GetLoginID()), dono);
     });

@@ -500,19 +500,13 @@ void TFrmGridGestaoJornada::montarTela() {
     dtpIni = novoDtp(QStringLiteral("Data Inicial"));
     dtpFim = novoDtp(QStringLiteral("Data Final"));
 
-    btnFiltroRapido = new QToolButton(barra);
-    btnFiltroRapido->setIcon(TFrmIcones::instancia().Icone(QStringLiteral("calendar")));
-    btnFiltroRapido->setToolTip(QStringLiteral("Filtro rápido"));
-    ppmFiltroRapido = new QMenu(btnFiltroRapido);
-    const QVector<QAction*> periodos = PreencherMenuFiltroRapido(ppmFiltroRapido);
+    QVector<QAction*> periodos;
+    btnFiltroRapido = NovoBotaoFiltroRapido(barra, ppmFiltroRapido, periodos);
     mnuHoje = periodos[int(FiltroRapido::Hoje)];
     mnuOntem = periodos[int(FiltroRapido::Ontem)];
     mnuMesAtual = periodos[int(FiltroRapido::MesAtual)];
     mnuUltimoMes = periodos[int(FiltroRapido::UltimoMes)];
     connect(ppmFiltroRapido, &QMenu::triggered, this, &TFrmGridGestaoJornada::AplicarFiltroRapido);
-    connect(btnFiltroRapido, &QToolButton::clicked, this, [this] {
-        ppmFiltroRapido->popup(btnFiltroRapido->mapToGlobal(QPoint(0, btnFiltroRapido->height())));
-    });
     lb->addWidget(btnFiltroRapido);
 
     lb->addWidget(new QLabel(QStringLiteral("Motorista"), barra));

@@ -27,11 +27,6 @@
 
 namespace {
 
-bool teclaModificadora(int tecla) {
-    return tecla == Qt::Key_Shift || tecla == Qt::Key_Control || tecla == Qt::Key_Alt || tecla == Qt::Key_Meta ||
-           tecla == Qt::Key_AltGr;
-}
-
 QDateEdit* novaData(QWidget* pai, const QString& nome) {
     auto* d = new QDateEdit(pai);
     d->setObjectName(nome);
@@ -113,7 +108,8 @@ void TFrmJornadaPadraoMassa::montarTela() {
     chkSabados = marca(QStringLiteral("chkSabados"), QStringLiteral("Sábados"), false);
     chkDomingos = marca(QStringLiteral("chkDomingos"), QStringLiteral("Domingos"), false);
     chkFeriados = marca(QStringLiteral("chkFeriados"), QStringLiteral("Feriados"), false);
-    chkAleatorio = marca(QStringLiteral("chkAleatorio"), QStringLiteral("Horário com fator aleatório "), false);
+    chkAleatorio =
+        marca(QStringLiteral("chkAleatorio"), QStringLiteral("Horário com fator aleatório "), false);
     chkVeiculoVinculado =
         marca(QStringLiteral("chkVeiculoVinculado"), QStringLiteral("Gravar veículo vinculado"), false);
     principal->addWidget(grpOpcoes);
@@ -148,39 +144,16 @@ bool TFrmJornadaPadraoMassa::ehPesquisa(const QObject* o) const {
     return o == edtMotorista || o == edtJornadaPadrao || o == edtGrupo || o == edtSindicato;
 }
 
-QString TFrmJornadaPadraoMassa::SqlPesquisa(const QLineEdit* edit) const {
-    if (edit == edtMotorista)
-        return QStringLiteral(
-            "SELECT CD_MOTORISTA AS [Código], DS_NOME AS CAMPO1 FROM CADASTRO_MOTORISTAS with (nolock)");
-    if (edit == edtJornadaPadrao)
-        return QStringLiteral(
-            "SELECT CD_PADRAO AS [Código], DS_PADRAO AS CAMPO1 FROM CADASTRO_JORNADA_PADRAO with (nolock)");
-    if (edit == edtGrupo)
-        return QStringLiteral("SELECT CD_GRUPO AS [Código], DS_GRUPO AS CAMPO1 FROM CADASTRO_GRUPO with (nolock)");
-    if (edit == edtSindicato)
-        return QStringLiteral(
-            "SELECT CD_SINDICATO AS [Código], DS_SINDICATO AS CAMPO1 FROM CADASTRO_SINDICATO with (nolock)");
-    return {};
-}
-
-QString TFrmJornadaPadraoMassa::FiltroPesquisa(const QLineEdit* edit) const {
-    // Standard journeys are offered active or not; the other lists only active rows.
-    if (edit == edtJornadaPadrao)
-        return QStringLiteral(" CD_CLIENTE = %1").arg(ClienteSessao());
-    return QStringLiteral(" VL_ATIVO = 1 and CD_CLIENTE = %1").arg(ClienteSessao());
-}
-
 void TFrmJornadaPadraoMassa::pesquisar(QLineEdit* edit, int tecla) {
-    QString campo;
-    if (edit == edtMotorista)
-        campo = QStringLiteral("DS_NOME");
-    else if (edit == edtJornadaPadrao)
-        campo = QStringLiteral("DS_PADRAO");
-    else if (edit == edtGrupo)
-        campo = QStringLiteral("DS_GRUPO");
-    else
-        campo = QStringLiteral("DS_SINDICATO");
-    TFPadraoPesquisaIndividual::PesquisarGenerico(SqlPesquisa(edit), edit, FiltroPesquisa(edit), tecla, campo);
+    // Standard journeys are offered active or not; the other lists only active rows.
+    if (edit == edtJornadaPadrao) {
+        PesquisarCadastro(edit, tecla, CadastroPesquisa::JornadaPadrao, true);
+        return;
+    }
+    const CadastroPesquisa c = edit == edtMotorista ? CadastroPesquisa::Motorista
+                               : edit == edtGrupo   ? CadastroPesquisa::Grupo
+                                                    : CadastroPesquisa::Sindicato;
+    PesquisarCadastro(edit, tecla, c);
 }
 
 bool TFrmJornadaPadraoMassa::eventFilter(QObject* o, QEvent* e) {
@@ -197,7 +170,7 @@ bool TFrmJornadaPadraoMassa::eventFilter(QObject* o, QEvent* e) {
             auto* edit = static_cast<QLineEdit*>(o);
             if (e->type() == QEvent::KeyRelease) {
                 const int tecla = static_cast<QKeyEvent*>(e)->key();
-                if (tecla != Qt::Key_Return && tecla != Qt::Key_Enter && !teclaModificadora(tecla) &&
+                if (tecla != Qt::Key_Return && tecla != Qt::Key_Enter && !TeclaModificadora(tecla) &&
                     !static_cast<QKeyEvent*>(e)->isAutoRepeat())
                     pesquisar(edit, tecla);
             } else if (e->type() == QEvent::MouseButtonRelease) {
@@ -238,12 +211,14 @@ QVector<TFrmJornadaPadraoMassa::DiaMotorista> TFrmJornadaPadraoMassa::ListarDias
     QString comando = QStringLiteral(
         "SELECT M.CD_MOTORISTA, M.DS_NOME, C.Data, "
         "(SELECT TOP 1 V.CD_VEICULO FROM CADASTRO_VEICULOS V with (nolock) "
-        "WHERE V.CD_MOTORISTA = M.CD_MOTORISTA AND V.CD_CLIENTE = M.CD_CLIENTE ORDER BY V.CD_VEICULO) AS CD_VEICULO "
+        "WHERE V.CD_MOTORISTA = M.CD_MOTORISTA AND V.CD_CLIENTE = M.CD_CLIENTE ORDER BY V.CD_VEICULO) AS "
+        "CD_VEICULO "
         "FROM dbo.GeraCalendarioData(:DATA_INICIAL, :DATA_FINAL) C "
         "CROSS JOIN CADASTRO_MOTORISTAS M with (nolock) "
         "Where 1=1 and M.CD_CLIENTE = :CD_CLIENTE and M.VL_ATIVO = 1 and M.DT_ADMISSAO < GETDATE() "
         "and M.DT_DEMISSAO IS NULL "
-        "and NOT EXISTS (SELECT 1 FROM JORNADA_POSICAO JP with (nolock) WHERE JP.CD_MOTORISTA = M.CD_MOTORISTA "
+        "and NOT EXISTS (SELECT 1 FROM JORNADA_POSICAO JP with (nolock) WHERE JP.CD_MOTORISTA = "
+        "M.CD_MOTORISTA "
         "AND ISNULL(JP.VL_EDITADO, 0) <> 3 AND CAST(JP.DT_INICIO AS DATE) = C.Data)");
     QVariantMap parametros{{QStringLiteral("DATA_INICIAL"), dtpInicial->date()},
                            {QStringLiteral("DATA_FINAL"), dtpFinal->date()},
@@ -272,11 +247,11 @@ QVector<TFrmJornadaPadraoMassa::DiaMotorista> TFrmJornadaPadraoMassa::ListarDias
         comando += QStringLiteral(" and DATEPART(WEEKDAY, C.Data) <> 1");
     // A holiday without client applies to every client.
     if (!chkFeriados->isChecked())
-        comando += QStringLiteral(
-            " and NOT EXISTS (SELECT 1 FROM CADASTRO_FERIADO F with (nolock) "
-            "WHERE F.VL_DIA = DATEPART(DAY, C.Data) AND F.VL_MES = DATEPART(MONTH, C.Data) "
-            "AND (F.VL_ANO IS NULL OR F.VL_ANO = DATEPART(YEAR, C.Data)) "
-            "AND (F.CD_CLIENTE IS NULL OR F.CD_CLIENTE = M.CD_CLIENTE))");
+        comando +=
+            QStringLiteral(" and NOT EXISTS (SELECT 1 FROM CADASTRO_FERIADO F with (nolock) "
+                           "WHERE F.VL_DIA = DATEPART(DAY, C.Data) AND F.VL_MES = DATEPART(MONTH, C.Data) "
+                           "AND (F.VL_ANO IS NULL OR F.VL_ANO = DATEPART(YEAR, C.Data)) "
+                           "AND (F.CD_CLIENTE IS NULL OR F.CD_CLIENTE = M.CD_CLIENTE))");
     comando += QStringLiteral(" ORDER BY M.DS_NOME, M.CD_MOTORISTA, C.Data");
 
     banco::Consulta q(s->Banco());
@@ -314,7 +289,8 @@ bool TFrmJornadaPadraoMassa::gerar(QString& erro) {
             banco::Transacao t(conexao);
             ExigirTransacao(t);
             AplicaJornadaPadrao(padrao, d.cdMotorista, comVeiculo ? d.cdVeiculo : 0, usuario,
-                                d.data.toString(QStringLiteral("dd/MM/yyyy")), justificativa, aleatorio, conexao);
+                                d.data.toString(QStringLiteral("dd/MM/yyyy")), justificativa, aleatorio,
+                                conexao);
             InsereFilaReprocessamento(DataSQL(d.data), DataSQL(d.data), d.cdMotorista, usuario, conexao);
             ConfirmarOuFalhar(t);
         }

@@ -53,10 +53,6 @@ public:
     // Raises banco::ErroBanco.
     QVector<DiaMotorista> ListarDiasMotoristas() const;
 
-    // Lookup statements of the four fields (select part and fixed condition).
-    QString SqlPesquisa(const QLineEdit* edit) const;
-    QString FiltroPesquisa(const QLineEdit* edit) const;
-
     void btnGerarClick();
     void btnCancelarClick();
     void edtJornadaPadraoExit();

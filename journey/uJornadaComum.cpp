@@ -3,6 +3,7 @@
 #include "core/TdConexao.h"
 #include "core/banco/BancoDados.h"
 #include "core/banco/Consulta.h"
+#include "core/uFrmIcones.h"
 #include "framework/uCamposDB.h"
 #include "framework/uFPadraoPesquisaIndividual.h"
 #include "framework/uGrade.h"
@@ -13,6 +14,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <exception>
 
 namespace {
@@ -234,10 +236,46 @@ void ExibirColunas(TGrade* g, std::span<const ColunaLista> colunas,
             g->setFormato(c, FormatoDataHora);
 }
 
+bool TeclaModificadora(int tecla) {
+    return tecla == Qt::Key_Shift || tecla == Qt::Key_Control || tecla == Qt::Key_Alt ||
+           tecla == Qt::Key_Meta || tecla == Qt::Key_AltGr;
+}
+
+void PesquisarCadastro(QLineEdit* edit, int tecla, CadastroPesquisa c, bool todos) {
+    struct Cadastro {
+        const char* tabela;
+        const char* codigo;
+        const char* nome;
+    };
+    static constexpr Cadastro cadastros[] = {
+        {"CADASTRO_MOTORISTAS", "CD_MOTORISTA", "DS_NOME"},
+        {"CADASTRO_GRUPO", "CD_GRUPO", "DS_GRUPO"},
+        {"CADASTRO_SINDICATO", "CD_SINDICATO", "DS_SINDICATO"},
+        {"CADASTRO_VEICULOS", "CD_VEICULO", "DS_PLACA"},
+        {"CADASTRO_JORNADA_PADRAO", "CD_PADRAO", "DS_PADRAO"},
+    };
+    const Cadastro& k = cadastros[int(c)];
+    const QString sql = QStringLiteral("SELECT %1 AS [Código], %2 AS CAMPO1 FROM %3 with (nolock)")
+                            .arg(QLatin1String(k.codigo), QLatin1String(k.nome), QLatin1String(k.tabela));
+    const QString filtro =
+        (todos ? QStringLiteral(" CD_CLIENTE = %1") : QStringLiteral(" VL_ATIVO = 1 and CD_CLIENTE = %1"))
+            .arg(ClienteSessao());
+    TFPadraoPesquisaIndividual::PesquisarGenerico(sql, edit, filtro, tecla, QLatin1String(k.nome));
+}
+
 void PesquisarMotorista(QLineEdit* edit, int tecla) {
-    TFPadraoPesquisaIndividual::PesquisarGenerico(
-        QStringLiteral(
-            "SELECT CD_MOTORISTA AS [Código], DS_NOME AS CAMPO1 FROM CADASTRO_MOTORISTAS with (nolock)"),
-        edit, QStringLiteral(" VL_ATIVO = 1 and CD_CLIENTE = %1").arg(ClienteSessao()), tecla,
-        QStringLiteral("DS_NOME"));
+    PesquisarCadastro(edit, tecla, CadastroPesquisa::Motorista);
+}
+
+QToolButton* NovoBotaoFiltroRapido(QWidget* pai, QMenu*& menu, QVector<QAction*>& itens) {
+    auto* b = new QToolButton(pai);
+    b->setObjectName(QStringLiteral("btnFiltroRapido"));
+    b->setIcon(TFrmIcones::instancia().Icone(QStringLiteral("calendar")));
+    b->setToolTip(QStringLiteral("Filtro rápido"));
+    menu = new QMenu(b);
+    itens = PreencherMenuFiltroRapido(menu);
+    QMenu* m = menu;
+    QObject::connect(b, &QToolButton::clicked, b,
+                     [b, m] { m->popup(b->mapToGlobal(QPoint(0, b->height()))); });
+    return b;
 }

@@ -20,6 +20,7 @@ class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
+class QToolButton;
 class QWidget;
 class TGrade;
 class TdConexao;
@@ -100,8 +101,20 @@ struct ColunaLista {
 void ExibirColunas(TGrade* g, std::span<const ColunaLista> colunas,
                    std::initializer_list<const char*> camposDataHora);
 
+// Shift, Control, Alt, Meta and AltGr: keys that run no lookup on release.
+bool TeclaModificadora(int tecla);
+
+// Registries the lookups of the journey screens offer.
+enum class CadastroPesquisa { Motorista, Grupo, Sindicato, Veiculo, JornadaPadrao };
+// The lookup of the session client's rows of c into edit, searched by name (vehicles by plate);
+// active rows only unless todos.
+void PesquisarCadastro(QLineEdit* edit, int tecla, CadastroPesquisa c, bool todos = false);
 // The lookup of the session client's active drivers into edit.
 void PesquisarMotorista(QLineEdit* edit, int tecla);
+
+// The quick-period button (calendar icon, "Filtro rápido") popping up menu, which it creates
+// and fills with the four periods; itens gets them in FiltroRapido order.
+QToolButton* NovoBotaoFiltroRapido(QWidget* pai, QMenu*& menu, QVector<QAction*>& itens);
 
 // ---- Modal hook
 

@@ -33,6 +33,8 @@ void AbreExclusaoEmMassa(int cdMotorista, const QDate& primeiro, const QDate& ul
 
 // Registers "Gestão Jornada" (TFrmGridGestaoJornada) in the ribbon's table of screens.
 void RegistrarTelasJornada();
+// Registers "Gerar Reproce." (TFrmReprocessamento, modal).
+void RegistrarTelaReprocessamento();
 
 // The journey management grid opened modally for one driver (daily status, monitoring grid).
 void AbreGestaoJornadaMotorista(QWidget* dono, const QString& dsMotorista, int cdMotorista,
