@@ -11,6 +11,7 @@ void RegistrarTelas() {
     RegistrarTelaMotorista();
     RegistrarTelasCadastrosSimples();
     RegistrarTelaJornadaPadrao();
+    RegistrarTelaCargaHoraria();
     RegistrarTelasJornada();
     RegistrarTelaReprocessamento();
     TabelaTelas::registrar(QStringLiteral("TFrmSenha"), [](QWidget* dono) -> QWidget* {

@@ -5,6 +5,7 @@
 #include "framework/DataSetModel.h"
 #include "framework/uBarraBotoes.h"
 #include "framework/uFrmCadPadraoFicha.h"
+#include "framework/uFrmConfCamposGrid.h"
 #include "framework/uGrade.h"
 #include "lib/ui/uDialogos.h"
 #include "lib/ui/uEstilo.h"
@@ -14,6 +15,7 @@
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 constexpr int AlturaMenu = 65;
@@ -143,6 +145,33 @@ void TFrmCadPadrao::aplicarColunasLista() {
             GGrid->setVisivel(i, false);
 }
 
+void TFrmCadPadrao::OferecerColunas(int tela, bool soListadas) {
+    FTelaColunas = tela;
+    FSoListadas = soListadas;
+    if (soListadas)
+        connect(fdqCadastro, &DataSet::recarregado, this, [this] { fixarColunasNaoListadas(); });
+    btnColunas = AdicionarBotao(QStringLiteral("Colunas"), QStringLiteral("table"));
+    connect(btnColunas, &QToolButton::clicked, this, [this] { btnColunasClick(); });
+}
+
+void TFrmCadPadrao::btnColunasClick() {
+    ConfigurarColunas(GGrid, FTelaColunas);
+    AplicarColunas(GGrid, FTelaColunas);
+}
+
+void TFrmCadPadrao::fixarColunasNaoListadas() {
+    for (int c = 0; c < GGrid->colunas(); ++c) {
+        const QString campo = GGrid->campo(c);
+        const bool listada = std::any_of(FColunas.cbegin(), FColunas.cend(), [&](const ColunaLista& l) {
+            return l.campo.compare(campo, Qt::CaseInsensitive) == 0;
+        });
+        if (!listada) {
+            GGrid->setTag(c, 1);
+            GGrid->setVisivel(c, false);
+        }
+    }
+}
+
 void TFrmCadPadrao::FormCreate() {
     FCriado = true;
     sSQLModulo = fdqCadastro->SQL();
@@ -163,6 +192,11 @@ void TFrmCadPadrao::showEvent(QShowEvent* e) {
     if (!FMostrado) {
         FMostrado = true;
         FormShow();
+    }
+    if (FTelaColunas > 0) {
+        if (FSoListadas)
+            fixarColunasNaoListadas();
+        AplicarColunas(GGrid, FTelaColunas);
     }
 }
 

@@ -66,6 +66,11 @@ public:
     void DefinirColunasLista(const QVector<ColunaLista>& colunas);
     // Another toolbar button after the standard ones (for example "Colunas").
     QToolButton* AdicionarBotao(const QString& legenda, const QString& icone);
+    // Adds "Colunas" (btnColunas): the user's column set of screen tela, applied whenever the list
+    // shows. With soListadas, fields outside the list columns stay hidden and out of the set.
+    void OferecerColunas(int tela, bool soListadas = false);
+    QToolButton* btnColunas = nullptr;
+    void btnColunasClick();
 
     virtual void FormCreate();
     virtual void FormShow();
@@ -95,10 +100,13 @@ private:
     QToolButton* criarBotao(const QString& legenda, const QString& icone);
     bool sincronizarCursor();
     void aplicarColunasLista();
+    void fixarColunasNaoListadas();
 
     QPointer<TFrmCadPadraoFicha> FFicha;
     QVector<ColunaLista> FColunas;
     int FColunasAplicadasEm = -1; // field count the list columns were applied to
+    int FTelaColunas = 0;          // screen key of "Colunas"; 0: not offered
+    bool FSoListadas = false;
     bool FCriado = false;
     bool FMostrado = false;
 };

@@ -4,3 +4,4 @@
 void RegistrarTelaMotorista();          // TFrmCadMotorista
 void RegistrarTelasCadastrosSimples();  // vehicles, groups, contractors, holidays, functions
 void RegistrarTelaJornadaPadrao();      // TFrmCadJornadaPadrao
+void RegistrarTelaCargaHoraria();       // TFrmCadCargaHoraria

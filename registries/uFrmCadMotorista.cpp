@@ -4,12 +4,10 @@
 #include "core/banco/Consulta.h"
 #include "framework/DataSet.h"
 #include "framework/uCamposDB.h"
-#include "framework/uFrmConfCamposGrid.h"
 #include "framework/uGrade.h"
 #include "lib/ValidaCPF.h"
 #include "lib/ui/uDialogos.h"
 
-#include <QToolButton>
 
 namespace {
 
@@ -172,37 +170,12 @@ TFrmCadMotorista::TFrmCadMotorista(QWidget* dono) : TFrmCadPadrao(dono) {
         {"DS_FUNCAO", "Função"},
     };
     QVector<ColunaLista> lista;
-    for (const auto& c : colunas) {
+    for (const auto& c : colunas)
         lista.push_back({.campo = QString::fromUtf8(c[0]), .legenda = QString::fromUtf8(c[1])});
-        FCamposListados << lista.last().campo;
-    }
     DefinirColunasLista(lista);
-    connect(fdqCadastro, &DataSet::recarregado, this, [this] { fixarColunasNaoListadas(); });
-
-    btnColunas = AdicionarBotao(QStringLiteral("Colunas"), QStringLiteral("table"));
-    connect(btnColunas, &QToolButton::clicked, this, [this] { btnColunasClick(); });
+    OferecerColunas(TelaMotorista, true);
 
     FormCreate();
-}
-
-void TFrmCadMotorista::fixarColunasNaoListadas() {
-    // Fields outside the list stay hidden and out of the column set.
-    for (int c = 0; c < GGrid->colunas(); ++c)
-        if (!FCamposListados.contains(GGrid->campo(c), Qt::CaseInsensitive)) {
-            GGrid->setTag(c, 1);
-            GGrid->setVisivel(c, false);
-        }
-}
-
-void TFrmCadMotorista::FormShow() {
-    TFrmCadPadrao::FormShow();
-    fixarColunasNaoListadas();
-    AplicarColunas(GGrid, TelaMotorista);
-}
-
-void TFrmCadMotorista::btnColunasClick() {
-    ConfigurarColunas(GGrid, TelaMotorista);
-    AplicarColunas(GGrid, TelaMotorista);
 }
 
 void TFrmCadMotorista::definirDataTexto(const QString& campo, const QString& texto) {

@@ -18,10 +18,6 @@ public:
 
     explicit TFrmCadMotorista(QWidget* dono = nullptr);
 
-    QToolButton* btnColunas = nullptr;
-
-    void FormShow() override;
-    void btnColunasClick();
     // Blank mask text stores null; any other text goes to the field as a date text.
     void fdqCadastroDT_ADMISSAOSetText(const QString& Text);
     void fdqCadastroDT_DEMISSAOSetText(const QString& Text);
@@ -36,9 +32,6 @@ protected:
 private:
     void definirDataTexto(const QString& campo, const QString& texto);
     void copiarPadroesCliente();
-    void fixarColunasNaoListadas();
-
-    QStringList FCamposListados;
 };
 
 class TFrmCadMotoristaFicha : public TFrmCadPadraoFicha {

@@ -3,11 +3,9 @@
 #include "core/TdConexao.h"
 #include "core/banco/Consulta.h"
 #include "framework/DataSet.h"
-#include "framework/uFrmConfCamposGrid.h"
 #include "framework/uGrade.h"
 #include "lib/ui/uDialogos.h"
 
-#include <QToolButton>
 
 namespace {
 int clienteSessao() {
@@ -182,19 +180,8 @@ TFrmCadVeiculo::TFrmCadVeiculo(QWidget* dono) : TFrmCadPadrao(dono) {
                               "DS_TECNOLOGIA", "DS_NUMERO_ANTT", "DS_OBSERVACAO"})
         colunas << ColunaLista{.campo = QString::fromLatin1(campo)};
     DefinirColunasLista(colunas);
-    btnColunas = AdicionarBotao(QStringLiteral("Colunas"), QStringLiteral("table"));
-    connect(btnColunas, &QToolButton::clicked, this, [this] { btnColunasClick(); });
+    OferecerColunas(TelaAuditoria);
     FormCreate();
-}
-
-void TFrmCadVeiculo::btnColunasClick() {
-    ConfigurarColunas(GGrid, TelaAuditoria);
-    AplicarColunas(GGrid, TelaAuditoria);
-}
-
-void TFrmCadVeiculo::showEvent(QShowEvent* e) {
-    TFrmCadPadrao::showEvent(e);
-    AplicarColunas(GGrid, TelaAuditoria);
 }
 
 TFrmCadPadraoFicha* TFrmCadVeiculo::CriarFicha() {

@@ -26,11 +26,7 @@ public:
     static constexpr int TelaAuditoria = 2;
     explicit TFrmCadVeiculo(QWidget* dono = nullptr);
 
-    QToolButton* btnColunas = nullptr;
-    void btnColunasClick();
-
 protected:
     TFrmCadPadraoFicha* CriarFicha() override;
     QString TextoAuditoriaExclusao() const override;
-    void showEvent(QShowEvent* e) override;
 };
