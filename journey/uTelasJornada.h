@@ -19,6 +19,10 @@ bool AbreEdicaoEvento(int vCdEvento, int vlEditadoAnt, tpModo modo, const QStrin
 void AbreHistoricoEvento(qint64 cdJornadaPosicao);
 // Notes about one driver.
 void AbreObservacoes(int cdMotorista);
+// Alerts of one driver: the open ones to treat, reschedule or discharge, and their history.
+void AbreAlertas(int cdMotorista);
+// Positions and terminal messages of one vehicle, today's listed on opening.
+void AbreHistoricoPosicoes(int cdVeiculo);
 
 // Automatic journey generator over the grid's positions-and-messages data set, positioned on
 // the clicked row. Returns true when events were written.
