@@ -12,6 +12,7 @@ void RegistrarTelas() {
     RegistrarTelasCadastrosSimples();
     RegistrarTelaJornadaPadrao();
     RegistrarTelaCargaHoraria();
+    RegistrarTelaSindicato();
     RegistrarTelasJornada();
     RegistrarTelaReprocessamento();
     TabelaTelas::registrar(QStringLiteral("TFrmSenha"), [](QWidget* dono) -> QWidget* {

@@ -1,7 +1,8 @@
 #pragma once
 
 // Registers the registry screens in the ribbon's table of screens.
-void RegistrarTelaMotorista();          // TFrmCadMotorista
-void RegistrarTelasCadastrosSimples();  // vehicles, groups, contractors, holidays, functions
-void RegistrarTelaJornadaPadrao();      // TFrmCadJornadaPadrao
-void RegistrarTelaCargaHoraria();       // TFrmCadCargaHoraria
+void RegistrarTelaMotorista();         // TFrmCadMotorista
+void RegistrarTelasCadastrosSimples(); // vehicles, groups, contractors, holidays, functions
+void RegistrarTelaJornadaPadrao();     // TFrmCadJornadaPadrao
+void RegistrarTelaCargaHoraria();      // TFrmCadCargaHoraria
+void RegistrarTelaSindicato();         // TFrmCadSindicato

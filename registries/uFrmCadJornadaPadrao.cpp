@@ -1,24 +1,17 @@
 #include "registries/uFrmCadJornadaPadrao.h"
 
-#include "core/uFrmIcones.h"
 #include "framework/DataSet.h"
-#include "framework/DataSetModel.h"
 #include "framework/uCamposDB.h"
 #include "framework/uFPadraoPesquisaIndividual.h"
 #include "framework/uGrade.h"
 #include "lib/ui/uDialogos.h"
-#include "lib/ui/uEstilo.h"
+#include "registries/uSubListaFicha.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-namespace {
-const QString CampoExcluir = QStringLiteral("EXCLUIR");
-} // namespace
 
 // ---------------------------------------------------------------- record
 
@@ -36,31 +29,19 @@ TFrmCadJornadaPadraoFicha::TFrmCadJornadaPadraoFicha(TFrmCadPadrao* lista) : TFr
          .tipo = TipoControle::Check,
          .novaLinha = true},
     });
-    // The delete column carries the icon's name.
-    sSQLEventos = QStringLiteral(
-        "SELECT PE.CD_PADRAO_EVENTO, PE.CD_PADRAO, PE.CD_EVENTO, E.DS_EVENTO, PE.HORA_INI, PE.HORA_FIM, "
-        "'trash' AS EXCLUIR "
-        "FROM CADASTRO_JORNADA_PADRAO_EVENTOS PE with (nolock) "
-        "LEFT JOIN CADASTRO_EVENTO E with (nolock) ON E.CD_EVENTO = PE.CD_EVENTO "
-        "Where 1=1 Order By PE.HORA_INI, PE.HORA_FIM");
+    sSQLEventos =
+        QStringLiteral("SELECT PE.CD_PADRAO_EVENTO, PE.CD_PADRAO, PE.CD_EVENTO, E.DS_EVENTO, PE.HORA_INI, "
+                       "PE.HORA_FIM, ") +
+        TSubListaFicha::ColunaExcluir +
+        QStringLiteral(" FROM CADASTRO_JORNADA_PADRAO_EVENTOS PE with (nolock) "
+                       "LEFT JOIN CADASTRO_EVENTO E with (nolock) ON E.CD_EVENTO = PE.CD_EVENTO "
+                       "Where 1=1 Order By PE.HORA_INI, PE.HORA_FIM");
     montarEventos();
 }
 
-TFrmCadJornadaPadraoFicha::~TFrmCadJornadaPadraoFicha() {
-    fdqEventos->Close();
-}
+TFrmCadJornadaPadraoFicha::~TFrmCadJornadaPadraoFicha() = default;
 
 void TFrmCadJornadaPadraoFicha::montarEventos() {
-    fdqEventos = new DataSet(this);
-    fdqEventos->SetTabelaAtualizacao(QStringLiteral("CADASTRO_JORNADA_PADRAO_EVENTOS"),
-                                     QStringLiteral("CD_PADRAO_EVENTO"),
-                                     QStringLiteral("PE.CD_PADRAO_EVENTO"));
-    fdqEventos->DefinirCampo(QStringLiteral("DS_EVENTO")).Rotulo(QStringLiteral("Evento"));
-    fdqEventos->DefinirCampo(QStringLiteral("HORA_INI")).Rotulo(QStringLiteral("Hora Início"));
-    fdqEventos->DefinirCampo(QStringLiteral("HORA_FIM")).Rotulo(QStringLiteral("Hora Fim"));
-    fdqEventos->DefinirCampo(CampoExcluir).Rotulo(QString());
-    dsEventos = new DataSetModel(fdqEventos, this);
-
     auto* linhas = static_cast<QVBoxLayout*>(pnlCadastro->layout());
     pnlEventos = new QWidget(pnlCadastro);
     pnlEventos->setObjectName(QStringLiteral("pnlEventos"));
@@ -77,10 +58,10 @@ void TFrmCadJornadaPadraoFicha::montarEventos() {
         b->addWidget(w);
         barra->addLayout(b);
     };
-    edtEvento = new QLineEdit(pnlEventos);
-    edtEvento->setObjectName(QStringLiteral("edtEvento"));
+    // Every event of the catalogue, the system's own included.
+    edtEvento = CriarEditPesquisaEvento(pnlEventos, QStringLiteral("edtEvento"),
+                                        [] { return QStringLiteral(" 1=1 "); });
     edtEvento->setFixedWidth(250);
-    edtEvento->installEventFilter(this);
     bloco(QStringLiteral("Evento"), edtEvento);
     const QString mascara = ConverterMascara(MascaraHora).mascaraQt;
     auto hora = [&](const QString& nome) {
@@ -95,27 +76,24 @@ void TFrmCadJornadaPadraoFicha::montarEventos() {
     bloco(QStringLiteral("Hora Início"), edtHoraIni);
     edtHoraFim = hora(QStringLiteral("edtHoraFim"));
     bloco(QStringLiteral("Hora Fim"), edtHoraFim);
-    btnAdicionar = new QToolButton(pnlEventos);
-    btnAdicionar->setObjectName(QStringLiteral("btnAdicionar"));
-    btnAdicionar->setText(QStringLiteral("Adicionar"));
-    btnAdicionar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    btnAdicionar->setIcon(TFrmIcones::instancia().Icone(QStringLiteral("plus")));
-    btnAdicionar->setAutoRaise(true);
+    btnAdicionar = CriarBotaoAdicionar(pnlEventos, QStringLiteral("btnAdicionar"));
     barra->addWidget(btnAdicionar, 0, Qt::AlignBottom);
     barra->addStretch();
     l->addLayout(barra);
 
-    grdEventos = new TGrade(pnlEventos);
-    grdEventos->setObjectName(QStringLiteral("grdEventos"));
-    grdEventos->setLinhaFiltroVisivel(false);
-    grdEventos->setOrdenacaoHabilitada(false);
-    grdEventos->setModelo(dsEventos);
+    FEventos = new TSubListaFicha(pnlEventos, QStringLiteral("grdEventos"), sSQLEventos,
+                                  QStringLiteral("CADASTRO_JORNADA_PADRAO_EVENTOS"),
+                                  QStringLiteral("CD_PADRAO_EVENTO"), QStringLiteral("PE.CD_PADRAO_EVENTO"));
+    fdqEventos = FEventos->fdq;
+    dsEventos = FEventos->ds;
+    grdEventos = FEventos->grade;
+    fdqEventos->DefinirCampo(QStringLiteral("DS_EVENTO")).Rotulo(QStringLiteral("Evento"));
+    fdqEventos->DefinirCampo(QStringLiteral("HORA_INI")).Rotulo(QStringLiteral("Hora Início"));
+    fdqEventos->DefinirCampo(QStringLiteral("HORA_FIM")).Rotulo(QStringLiteral("Hora Fim"));
+    FEventos->OcultarCampos(
+        {QStringLiteral("CD_PADRAO_EVENTO"), QStringLiteral("CD_PADRAO"), QStringLiteral("CD_EVENTO")});
+    FEventos->DefinirLargura(QStringLiteral("DS_EVENTO"), 250);
     grdEventos->setMinimumHeight(200);
-    // The delete cell keeps the panel colour under its icon.
-    grdEventos->setPintorCelula([this](int, int coluna, TEstiloCelula& e) {
-        if (coluna == grdEventos->colunaPorCampo(CampoExcluir))
-            e.fundo = Cores::cor(Cores::Painel);
-    });
     l->addWidget(grdEventos);
     linhas->insertWidget(linhas->count() - 1, pnlEventos, 1);
 
@@ -124,29 +102,11 @@ void TFrmCadJornadaPadraoFicha::montarEventos() {
     setTabOrder(edtHoraFim, btnAdicionar);
 
     connect(btnAdicionar, &QToolButton::clicked, this, [this] { btnAdicionarClick(); });
-    connect(grdEventos, &TGrade::cliqueCelula, this, [this](int linha, int coluna) {
-        if (coluna == grdEventos->colunaPorCampo(CampoExcluir))
-            RemoverEvento(linha);
-    });
-    connect(fdqEventos, &DataSet::recarregado, this, [this] {
-        for (const char* oculto : {"CD_PADRAO_EVENTO", "CD_PADRAO", "CD_EVENTO"})
-            grdEventos->setVisivel(grdEventos->colunaPorCampo(QLatin1String(oculto)), false);
-        grdEventos->setLargura(grdEventos->colunaPorCampo(QStringLiteral("DS_EVENTO")), 250);
-        const int excluir = grdEventos->colunaPorCampo(CampoExcluir);
-        if (excluir < 0)
-            return;
-        grdEventos->setDesenho(excluir, DesenhoColuna::Icone);
-        grdEventos->setLargura(excluir, 30);
-    });
+    connect(FEventos, &TSubListaFicha::excluirClicado, this, [this](int linha) { RemoverEvento(linha); });
 }
 
 int TFrmCadJornadaPadraoFicha::CodigoPadrao() const {
     return DSCadastro ? DSCadastro->Valor(QStringLiteral("CD_PADRAO")).toInt() : 0;
-}
-
-QString TFrmCadJornadaPadraoFicha::SqlPesquisaEvento() {
-    return QStringLiteral(
-        "SELECT CD_EVENTO AS [Código], DS_EVENTO AS CAMPO1 FROM CADASTRO_EVENTO with (nolock)");
 }
 
 QTime TFrmCadJornadaPadraoFicha::HoraDigitada(const QLineEdit* edit) {
@@ -171,10 +131,7 @@ void TFrmCadJornadaPadraoFicha::FormShow() {
 }
 
 void TFrmCadJornadaPadraoFicha::abrirEventos() {
-    fdqEventos->SetSQL(
-        QString(sSQLEventos)
-            .replace(QStringLiteral("1=1"), QStringLiteral(" PE.CD_PADRAO = %1").arg(CodigoPadrao())));
-    fdqEventos->Open();
+    FEventos->Abrir(QStringLiteral(" PE.CD_PADRAO = %1").arg(CodigoPadrao()));
 }
 
 bool TFrmCadJornadaPadraoFicha::horaValida(QLineEdit* edit, QTime& hora) {
@@ -193,46 +150,22 @@ void TFrmCadJornadaPadraoFicha::btnAdicionarClick() {
     QTime ini, fim;
     if (!horaValida(edtHoraIni, ini) || !horaValida(edtHoraFim, fim))
         return;
-    bool ok = fdqEventos->Append();
-    ok = ok && fdqEventos->SetValor(QStringLiteral("CD_PADRAO"), CodigoPadrao()) &&
-         fdqEventos->SetValor(QStringLiteral("CD_EVENTO"), evento) &&
-         fdqEventos->SetValor(QStringLiteral("HORA_INI"), ini) &&
-         fdqEventos->SetValor(QStringLiteral("HORA_FIM"), fim) && fdqEventos->Post();
-    if (!ok) {
-        const QString erro = fdqEventos->UltimoErro();
-        fdqEventos->Cancel();
-        TDialogos::DlgErro(erro);
-    }
+    if (!FEventos->Inserir({{QStringLiteral("CD_PADRAO"), CodigoPadrao()},
+                            {QStringLiteral("CD_EVENTO"), evento},
+                            {QStringLiteral("HORA_INI"), ini},
+                            {QStringLiteral("HORA_FIM"), fim}}))
+        TDialogos::DlgErro(FEventos->UltimoErro());
     // Reopened so that the new row takes its place in time order; the entry stays for the next one.
     abrirEventos();
 }
 
 void TFrmCadJornadaPadraoFicha::RemoverEvento(int linha) {
-    if (linha < 0 || linha >= fdqEventos->RecordCount() || fdqEventos->Editando())
-        return;
-    if (!TDialogos::DlgQuestao(QStringLiteral("Deseja remover o Evento?")))
-        return;
-    if (!fdqEventos->SetRecNo(linha) || !fdqEventos->Delete())
-        TDialogos::DlgErro(fdqEventos->UltimoErro());
+    FEventos->Remover(linha, QStringLiteral("Deseja remover o Evento?"));
 }
 
 void TFrmCadJornadaPadraoFicha::btnCancelarClick() {
     fdqEventos->Close();
     TFrmCadPadraoFicha::btnCancelarClick();
-}
-
-bool TFrmCadJornadaPadraoFicha::eventFilter(QObject* o, QEvent* e) {
-    if (o == edtEvento) {
-        if (e->type() == QEvent::KeyRelease)
-            TFPadraoPesquisaIndividual::PesquisarGenerico(
-                SqlPesquisaEvento(), edtEvento, QStringLiteral(" 1=1 "), static_cast<QKeyEvent*>(e)->key(),
-                QStringLiteral("DS_EVENTO"));
-        else if (e->type() == QEvent::MouseButtonRelease)
-            TFPadraoPesquisaIndividual::PesquisarGenerico(
-                SqlPesquisaEvento(), edtEvento, QStringLiteral(" 1=1 "), 0, QStringLiteral("DS_EVENTO"));
-        return false;
-    }
-    return TFrmCadPadraoFicha::eventFilter(o, e);
 }
 
 QString TFrmCadJornadaPadraoFicha::TextoAuditoriaInclusao() const {

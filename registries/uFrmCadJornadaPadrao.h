@@ -10,6 +10,7 @@ class QLabel;
 class QLineEdit;
 class QToolButton;
 class TGrade;
+class TSubListaFicha;
 
 // Standard journeys of the session client, CADASTRO_JORNADA_PADRAO. The record screen of an
 // existing template lists, adds and removes its events (CADASTRO_JORNADA_PADRAO_EVENTOS),
@@ -34,7 +35,6 @@ public:
     TGrade* grdEventos = nullptr;
 
     int CodigoPadrao() const;
-    static QString SqlPesquisaEvento();
     // The time of a masked time edit; invalid when incomplete or out of range.
     static QTime HoraDigitada(const QLineEdit* edit);
 
@@ -45,12 +45,13 @@ public:
 
 protected:
     QString TextoAuditoriaInclusao() const override;
-    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void montarEventos();
     void abrirEventos();
     bool horaValida(QLineEdit* edit, QTime& hora);
+
+    TSubListaFicha* FEventos = nullptr;
 };
 
 class TFrmCadJornadaPadrao : public TFrmCadPadrao {

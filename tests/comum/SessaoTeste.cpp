@@ -1,8 +1,12 @@
 #include "tests/comum/SessaoTeste.h"
 
 #include "core/banco/Consulta.h"
+#include "framework/uFPadraoPesquisaIndividual.h"
+#include "framework/uGrade.h"
 #include "tests/comum/BancoTeste.h"
 
+#include <QLineEdit>
+#include <QTableView>
 #include <QWidget>
 #include <QtTest>
 
@@ -48,6 +52,47 @@ void digitar(QWidget* w, const QString& texto) {
         else
             QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
+}
+
+void digitarSobre(QLineEdit* e, const QString& texto) {
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClick(e, Qt::Key_Backspace);
+    QTest::keyClick(e, Qt::Key_Home);
+    digitar(e, texto);
+}
+
+QStringList oferecidosNaPesquisa(const std::function<void()>& abrir) {
+    QStringList vistos;
+    TFPadraoPesquisaIndividual::DefinirGanchoExibir([&](TFPadraoPesquisaIndividual& p) {
+        p.MConsulta->clear();
+        QTest::keyRelease(p.MConsulta, Qt::Key_Backspace);
+        for (int i = 0; i < p.Linhas(); ++i) {
+            p.grdPrincipal->setCurrentIndex(p.grdPrincipal->model()->index(i, 0));
+            vistos << p.Campo1();
+        }
+        QTest::keyRelease(p.MConsulta, Qt::Key_Escape);
+    });
+    abrir();
+    TFPadraoPesquisaIndividual::DefinirGanchoExibir({});
+    vistos.sort();
+    return vistos;
+}
+
+void escolherNaPesquisa(const QString& busca, const std::function<void()>& abrir) {
+    TFPadraoPesquisaIndividual::DefinirGanchoExibir([&](TFPadraoPesquisaIndividual& p) {
+        p.MConsulta->setText(busca);
+        QTest::keyRelease(p.MConsulta, Qt::Key_A);
+        QTest::keyRelease(p.MConsulta, Qt::Key_Return);
+    });
+    abrir();
+    TFPadraoPesquisaIndividual::DefinirGanchoExibir({});
+}
+
+void clicarCelula(TGrade* g, int linha, const QString& campo) {
+    QTableView* t = g->tabela();
+    const QModelIndex i = t->model()->index(g->linhaVisivel(linha), g->colunaPorCampo(campo));
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualRect(i).center());
 }
 
 void tabela(const char* coluna1, const char* coluna2, std::initializer_list<Linha> linhas) {

@@ -4,10 +4,13 @@
 
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 
+class QLineEdit;
 class QWidget;
+class TGrade;
 
 // What the screen tests share: a session over a fresh database, the audit trail and the
 // captured dialogs, and typing as a user would.
@@ -22,6 +25,14 @@ QStringList auditorias(banco::BancoDados& banco);
 QStringList mensagens(CapturaDialogos& dialogos, TDialogos::Tipo tipo);
 // Types text key by key; characters outside ASCII go as key events carrying their text.
 void digitar(QWidget* w, const QString& texto);
+// Types over the whole text of an edit (masked ones too), as a user who selects it first.
+void digitarSobre(QLineEdit* e, const QString& texto);
+// Every row the lookup dialog offers (search text cleared) when abrir opens it, sorted.
+QStringList oferecidosNaPesquisa(const std::function<void()>& abrir);
+// Searches busca in the lookup that abrir opens and confirms the first row found.
+void escolherNaPesquisa(const QString& busca, const std::function<void()>& abrir);
+// A click on the cell of a grid's source row under the column of campo.
+void clicarCelula(TGrade* g, int linha, const QString& campo);
 
 struct Linha {
     const char* nome;

@@ -60,24 +60,6 @@ class TstCadastrosSimples : public QObject, FixtureSessao {
     Q_OBJECT
 
     QVariant escalar(const QString& tsql) { return m_sessao->ExecutaComandoScalar(tsql); }
-    // Every row the lookup dialog offers (with the search text cleared) when abrir opens it, sorted.
-    static QStringList oferecidosAoAbrir(const std::function<void()>& abrir) {
-        QStringList vistos;
-        TFPadraoPesquisaIndividual::DefinirGanchoExibir([&](TFPadraoPesquisaIndividual& p) {
-            p.MConsulta->clear();
-            QTest::keyRelease(p.MConsulta, Qt::Key_Backspace);
-            for (int i = 0; i < p.Linhas(); ++i) {
-                p.grdPrincipal->setCurrentIndex(p.grdPrincipal->model()->index(i, 0));
-                vistos << p.Campo1();
-            }
-            QTest::keyRelease(p.MConsulta, Qt::Key_Escape);
-        });
-        abrir();
-        TFPadraoPesquisaIndividual::DefinirGanchoExibir({});
-        vistos.sort();
-        return vistos;
-    }
-
     static QStringList coluna(const DataSet& ds, const QString& campo) {
         QStringList r;
         const int c = ds.IndiceCampo(campo);
@@ -321,7 +303,7 @@ private slots:
         auto* edit = lista->Ficha()->Controle<DBLookupEdit>(campo);
         QVERIFY(edit);
         QVERIFY(edit->AbrirNoClique());
-        QCOMPARE(oferecidosAoAbrir([&] { edit->Pesquisar(0); }), oferecidos);
+        QCOMPARE(SessaoTeste::oferecidosNaPesquisa([&] { edit->Pesquisar(0); }), oferecidos);
     }
 
     // ------------------------------------------------------------ functions
@@ -510,8 +492,9 @@ private slots:
         auto lista = editarGrupo(QStringLiteral("Grupo G"));
         QVERIFY(lista);
         auto* f = fichaGrupo(*lista);
-        QCOMPARE(oferecidosAoAbrir([&] { QTest::mouseClick(f->edtMotorista, Qt::LeftButton); }),
-                 (QStringList{"Bruno Costa", "Carlos Dias"}));
+        QCOMPARE(
+            SessaoTeste::oferecidosNaPesquisa([&] { QTest::mouseClick(f->edtMotorista, Qt::LeftButton); }),
+            (QStringList{"Bruno Costa", "Carlos Dias"}));
     }
 
     void grupoAdicionarMoveDeOutroGrupo() {

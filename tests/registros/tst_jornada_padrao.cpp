@@ -13,7 +13,6 @@
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QTableView>
 #include <QToolButton>
 #include <QtTest>
 
@@ -80,31 +79,18 @@ class TstJornadaPadrao : public QObject, FixtureSessao {
 
     // Picks an event through the lookup, as typed by the user.
     static void escolherEvento(TFrmCadJornadaPadraoFicha& f, const QString& busca) {
-        TFPadraoPesquisaIndividual::DefinirGanchoExibir([&](TFPadraoPesquisaIndividual& p) {
-            p.MConsulta->setText(busca);
-            QTest::keyRelease(p.MConsulta, Qt::Key_A);
-            QTest::keyRelease(p.MConsulta, Qt::Key_Return);
-        });
-        QTest::mouseClick(f.edtEvento, Qt::LeftButton);
-        TFPadraoPesquisaIndividual::DefinirGanchoExibir({});
-    }
-    // Types a time over the whole masked edit.
-    static void digitarHora(QLineEdit* e, const QString& hora) {
-        e->setFocus();
-        e->selectAll();
-        QTest::keyClick(e, Qt::Key_Backspace);
-        QTest::keyClick(e, Qt::Key_Home);
-        QTest::keyClicks(e, QString(hora).remove(QLatin1Char(':')));
+        SessaoTeste::escolherNaPesquisa(busca, [&] { QTest::mouseClick(f.edtEvento, Qt::LeftButton); });
     }
     static void adicionar(TFrmCadJornadaPadraoFicha& f, const QString& ini, const QString& fim) {
         digitarHora(f.edtHoraIni, ini);
         digitarHora(f.edtHoraFim, fim);
         QTest::mouseClick(f.btnAdicionar, Qt::LeftButton);
     }
+    static void digitarHora(QLineEdit* e, const QString& hora) {
+        SessaoTeste::digitarSobre(e, QString(hora).remove(QLatin1Char(':')));
+    }
     static void clicarCelula(TGrade* g, int linha, const QString& campo) {
-        QTableView* t = g->tabela();
-        const QModelIndex i = t->model()->index(g->linhaVisivel(linha), g->colunaPorCampo(campo));
-        QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualRect(i).center());
+        SessaoTeste::clicarCelula(g, linha, campo);
     }
 
 private slots:
