@@ -15,6 +15,7 @@ void RegistrarTelas() {
     RegistrarTelaSindicato();
     RegistrarTelasJornada();
     RegistrarTelaReprocessamento();
+    RegistrarTelasStatus();
     TabelaTelas::registrar(QStringLiteral("TFrmSenha"), [](QWidget* dono) -> QWidget* {
         return new TFrmSenha(QString::number(TdConexao::instancia()->GetLoginID()), dono);
     });

@@ -49,16 +49,10 @@ public:
     CursorEspera& operator=(const CursorEspera&) = delete;
 };
 
-// Status colours by the exact name of the status event.
+// Every day is navy unless its status has a colour of its own.
 QColor CorStatusDia(const QString& nome) {
-    static const QHash<QString, QRgb> cores = {{QStringLiteral("Trabalho"), Cores::StatusTrabalho},
-                                               {QStringLiteral("Folga"), Cores::StatusFolga},
-                                               {QStringLiteral("Falta"), Cores::StatusFalta},
-                                               {QStringLiteral("Férias"), Cores::StatusFerias},
-                                               {QStringLiteral("Feriado"), Cores::StatusFeriado},
-                                               {QStringLiteral("Afastamento"), Cores::StatusAfastamento},
-                                               {QStringLiteral("Atestado"), Cores::StatusAtestado}};
-    return Cores::cor(cores.value(nome, Cores::Barra));
+    const QColor c = CorStatusJornada(nome);
+    return c.isValid() ? c : Cores::cor(Cores::Barra);
 }
 
 const char* const CamposDiaria[] = {"DIARIA_C", "DIARIA_A", "DIARIA_J", "DIARIA_P"};
@@ -483,14 +477,9 @@ TFrmGridGestaoJornada::~TFrmGridGestaoJornada() {
 }
 
 void TFrmGridGestaoJornada::montarTela() {
-    auto* raiz = new QVBoxLayout(this);
-    raiz->setContentsMargins(4, 4, 4, 4);
-    raiz->setSpacing(4);
-
-    auto* barra = new QWidget(this);
-    barra->setProperty(Estilo::Propriedade, Estilo::PapelPainel);
-    auto* lb = new QHBoxLayout(barra);
-    lb->setContentsMargins(6, 4, 6, 4);
+    QVBoxLayout* raiz = nullptr;
+    QWidget* barra = nullptr;
+    QHBoxLayout* lb = MontarBarraFiltro(this, raiz, barra);
     const auto novoDtp = [&](const QString& rotulo) {
         lb->addWidget(new QLabel(rotulo, barra));
         auto* d = NovoSeletorDataHora(barra);
@@ -537,7 +526,6 @@ void TFrmGridGestaoJornada::montarTela() {
     chkExcusao->setVisible(false);
     lb->addWidget(chkExcusao);
     lb->addStretch(1);
-    raiz->addWidget(barra);
 
     auto* corpo = new QHBoxLayout;
     corpo->setSpacing(4);

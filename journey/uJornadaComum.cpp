@@ -8,13 +8,20 @@
 #include "framework/uFPadraoPesquisaIndividual.h"
 #include "framework/uGrade.h"
 #include "lib/ui/uDialogos.h"
+#include "lib/ui/uEstilo.h"
 
 #include <QAction>
+#include <QEvent>
+#include <QHash>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QDateTimeEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
+#include <QVBoxLayout>
+#include <QHBoxLayout>
 #include <exception>
 
 namespace {
@@ -253,14 +260,58 @@ void PesquisarCadastro(QLineEdit* edit, int tecla, CadastroPesquisa c, bool todo
         {"CADASTRO_SINDICATO", "CD_SINDICATO", "DS_SINDICATO"},
         {"CADASTRO_VEICULOS", "CD_VEICULO", "DS_PLACA"},
         {"CADASTRO_JORNADA_PADRAO", "CD_PADRAO", "DS_PADRAO"},
+        {"CADASTRO_EVENTO", "CD_EVENTO", "DS_EVENTO"},
+        {"CADASTRO_CONTROLES", "CD_CONTROLE", "DS_CONTROLE"},
     };
     const Cadastro& k = cadastros[int(c)];
     const QString sql = QStringLiteral("SELECT %1 AS [Código], %2 AS CAMPO1 FROM %3 with (nolock)")
                             .arg(QLatin1String(k.codigo), QLatin1String(k.nome), QLatin1String(k.tabela));
-    const QString filtro =
-        (todos ? QStringLiteral(" CD_CLIENTE = %1") : QStringLiteral(" VL_ATIVO = 1 and CD_CLIENTE = %1"))
-            .arg(ClienteSessao());
+    QString filtro;
+    if (c == CadastroPesquisa::Evento)
+        filtro = QStringLiteral(" 1=1 ");
+    else if (c == CadastroPesquisa::Controle)
+        filtro = QStringLiteral(" (CD_CLIENTE = %1 or CD_CLIENTE is null)").arg(ClienteSessao());
+    else
+        filtro = (todos ? QStringLiteral(" CD_CLIENTE = %1") : QStringLiteral(" VL_ATIVO = 1 and CD_CLIENTE = %1"))
+                     .arg(ClienteSessao());
     TFPadraoPesquisaIndividual::PesquisarGenerico(sql, edit, filtro, tecla, QLatin1String(k.nome));
+}
+
+namespace {
+
+// Opens the lookup of its edit on a click or a key release.
+class FiltroPesquisa : public QObject {
+public:
+    FiltroPesquisa(QLineEdit* edit, CadastroPesquisa c) : QObject(edit), m_edit(edit), m_cadastro(c) {}
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        // Filters see the events of a disabled edit too; a disabled field offers no lookup.
+        if (o == m_edit && m_edit->isEnabled()) {
+            if (e->type() == QEvent::KeyRelease) {
+                const auto* k = static_cast<QKeyEvent*>(e);
+                if (!TeclaModificadora(k->key()) && !k->isAutoRepeat())
+                    PesquisarCadastro(m_edit, k->key(), m_cadastro);
+            } else if (e->type() == QEvent::MouseButtonRelease) {
+                PesquisarCadastro(m_edit, 0, m_cadastro);
+            }
+        }
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    QLineEdit* m_edit;
+    CadastroPesquisa m_cadastro;
+};
+
+} // namespace
+
+QLineEdit* NovoCampoPesquisa(QWidget* pai, const QString& nome, CadastroPesquisa c) {
+    auto* e = new QLineEdit(pai);
+    e->setObjectName(nome);
+    DefinirTagEdit(e, 0);
+    e->installEventFilter(new FiltroPesquisa(e, c));
+    return e;
 }
 
 void PesquisarMotorista(QLineEdit* edit, int tecla) {
@@ -278,4 +329,49 @@ QToolButton* NovoBotaoFiltroRapido(QWidget* pai, QMenu*& menu, QVector<QAction*>
     QObject::connect(b, &QToolButton::clicked, b,
                      [b, m] { m->popup(b->mapToGlobal(QPoint(0, b->height()))); });
     return b;
+}
+
+QHBoxLayout* MontarBarraFiltro(QWidget* tela, QVBoxLayout*& raiz, QWidget*& barra) {
+    raiz = new QVBoxLayout(tela);
+    raiz->setContentsMargins(4, 4, 4, 4);
+    raiz->setSpacing(4);
+    barra = new QWidget(tela);
+    barra->setProperty(Estilo::Propriedade, Estilo::PapelPainel);
+    auto* l = new QHBoxLayout(barra);
+    l->setContentsMargins(6, 4, 6, 4);
+    raiz->addWidget(barra);
+    return l;
+}
+
+QToolButton* NovoBotaoBarra(QWidget* pai, const QString& nome, const QString& texto, const QString& icone) {
+    auto* b = new QToolButton(pai);
+    b->setObjectName(nome);
+    b->setText(texto);
+    b->setIcon(TFrmIcones::instancia().Icone(icone));
+    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    return b;
+}
+
+QToolButton* NovoBotaoExportar(QWidget* pai, TGrade* grade, QMenu*& menu) {
+    auto* b = NovoBotaoBarra(pai, QStringLiteral("btnExportar"), QStringLiteral("Exportar"),
+                             QStringLiteral("file-export"));
+    menu = new QMenu(b);
+    menu->setObjectName(QStringLiteral("ppmExportar"));
+    grade->PreencherMenuExportar(menu);
+    QMenu* m = menu;
+    QObject::connect(b, &QToolButton::clicked, b,
+                     [b, m] { m->popup(b->mapToGlobal(QPoint(0, b->height()))); });
+    return b;
+}
+
+QColor CorStatusJornada(const QString& nome) {
+    static const QHash<QString, QRgb> cores = {{QStringLiteral("Trabalho"), Cores::StatusTrabalho},
+                                               {QStringLiteral("Folga"), Cores::StatusFolga},
+                                               {QStringLiteral("Falta"), Cores::StatusFalta},
+                                               {QStringLiteral("Férias"), Cores::StatusFerias},
+                                               {QStringLiteral("Feriado"), Cores::StatusFeriado},
+                                               {QStringLiteral("Afastamento"), Cores::StatusAfastamento},
+                                               {QStringLiteral("Atestado"), Cores::StatusAtestado}};
+    const auto i = cores.constFind(nome);
+    return i == cores.constEnd() ? QColor() : Cores::cor(*i);
 }

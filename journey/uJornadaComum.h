@@ -1,6 +1,7 @@
 #pragma once
 // What the journey screens share: the session, the save error box, value conversions, the
 // quick periods of the period filters, a few widget builders and the modal hook of each screen.
+#include <QColor>
 #include <QDate>
 #include <QDateTime>
 #include <QPair>
@@ -16,11 +17,13 @@ class DataSet;
 class QAbstractItemModel;
 class QAction;
 class QDateTimeEdit;
+class QHBoxLayout;
 class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
+class QVBoxLayout;
 class QWidget;
 class TGrade;
 class TdConexao;
@@ -105,16 +108,35 @@ void ExibirColunas(TGrade* g, std::span<const ColunaLista> colunas,
 bool TeclaModificadora(int tecla);
 
 // Registries the lookups of the journey screens offer.
-enum class CadastroPesquisa { Motorista, Grupo, Sindicato, Veiculo, JornadaPadrao };
+enum class CadastroPesquisa { Motorista, Grupo, Sindicato, Veiculo, JornadaPadrao, Evento, Controle };
 // The lookup of the session client's rows of c into edit, searched by name (vehicles by plate);
-// active rows only unless todos.
+// active rows only unless todos. Events are shared by all clients; controls are the client's
+// and the shared ones (no client).
 void PesquisarCadastro(QLineEdit* edit, int tecla, CadastroPesquisa c, bool todos = false);
+// A lookup field over c (tag 0 = none) that opens its list on a click or a key release while
+// it is enabled.
+QLineEdit* NovoCampoPesquisa(QWidget* pai, const QString& nome, CadastroPesquisa c);
 // The lookup of the session client's active drivers into edit.
 void PesquisarMotorista(QLineEdit* edit, int tecla);
 
 // The quick-period button (calendar icon, "Filtro rápido") popping up menu, which it creates
 // and fills with the four periods; itens gets them in FiltroRapido order.
 QToolButton* NovoBotaoFiltroRapido(QWidget* pai, QMenu*& menu, QVector<QAction*>& itens);
+
+// The layout of a screen (raiz, 4-pixel margins) with a panel-coloured filter bar at its top;
+// returns the bar's layout.
+QHBoxLayout* MontarBarraFiltro(QWidget* tela, QVBoxLayout*& raiz, QWidget*& barra);
+// A tool button of a filter bar: icon and text side by side.
+QToolButton* NovoBotaoBarra(QWidget* pai, const QString& nome, const QString& texto, const QString& icone);
+// "Exportar": pops up menu (created here, "ppmExportar") just below itself; the menu holds the
+// grid's four export formats.
+QToolButton* NovoBotaoExportar(QWidget* pai, TGrade* grade, QMenu*& menu);
+
+// ---- Day statuses
+
+// Background of a day by the exact name of its status event ("Trabalho", "Folga", "Falta",
+// "Férias", "Feriado", "Afastamento", "Atestado"); invalid colour for any other text.
+QColor CorStatusJornada(const QString& nome);
 
 // ---- Modal hook
 

@@ -39,6 +39,8 @@ void AbreExclusaoEmMassa(int cdMotorista, const QDate& primeiro, const QDate& ul
 void RegistrarTelasJornada();
 // Registers "Gerar Reproce." (TFrmReprocessamento, modal).
 void RegistrarTelaReprocessamento();
+// Registers "Status Diário" (TFrmGridGestaoStatusDia) and "Não Conformidades" (TFrmGridGestaoNaoConf).
+void RegistrarTelasStatus();
 
 // The journey management grid opened modally for one driver (daily status, monitoring grid).
 void AbreGestaoJornadaMotorista(QWidget* dono, const QString& dsMotorista, int cdMotorista,
