@@ -4,6 +4,7 @@
 #include "core/TabelaTelas.h"
 #include "core/TdConexao.h"
 #include "journey/uTelasJornada.h"
+#include "monitoring/uTelasMonitoramento.h"
 #include "registries/uCadastros.h"
 
 void RegistrarTelas() {
@@ -16,6 +17,7 @@ void RegistrarTelas() {
     RegistrarTelasJornada();
     RegistrarTelaReprocessamento();
     RegistrarTelasStatus();
+    RegistrarTelasMonitoramento();
     TabelaTelas::registrar(QStringLiteral("TFrmSenha"), [](QWidget* dono) -> QWidget* {
         return new TFrmSenha(QString::number(TdConexao::instancia()->GetLoginID()), dono);
     });

@@ -571,11 +571,22 @@ public:
             p->setPen(Cores::cor(Cores::LinhaGrade));
             p->setBrush(Qt::white);
             p->drawRect(barra.adjusted(0, 0, -1, -1));
-            p->fillRect(QRect(barra.left() + 1, barra.top() + 1, int((barra.width() - 2) * frac), barra.height() - 2),
-                        Cores::cor(Cores::AzulEscuro));
-            p->setPen(frac > 0.5 ? Cores::cor(Cores::Branco) : Cores::cor(Cores::Barra));
+            const QRect cheio(barra.left() + 1, barra.top() + 1, int((barra.width() - 2) * frac), barra.height() - 2);
+            p->fillRect(cheio, Cores::cor(Cores::AzulEscuro));
+            // The text is light over the filled part and dark over the rest, so it stays
+            // readable where the bar ends under it.
             p->setFont(e.fonte);
-            p->drawText(barra, Qt::AlignCenter, e.textoExibido);
+            const auto texto = [&](const QRect& faixa, QRgb cor) {
+                if (faixa.width() <= 0)
+                    return;
+                p->save();
+                p->setClipRect(faixa, Qt::IntersectClip);
+                p->setPen(Cores::cor(cor));
+                p->drawText(barra, Qt::AlignCenter, e.textoExibido);
+                p->restore();
+            };
+            texto(cheio, Cores::Branco);
+            texto(QRect(QPoint(cheio.left() + cheio.width(), barra.top()), barra.bottomRight()), Cores::Barra);
             break;
         }
         }
