@@ -1,8 +1,6 @@
 #include "core/RegistroTelas.h"
 
-#include "admin/uFrmSenha.h"
-#include "core/TabelaTelas.h"
-#include "core/TdConexao.h"
+#include "admin/uTelasAdmin.h"
 #include "journey/uTelasJornada.h"
 #include "monitoring/uTelasMonitoramento.h"
 #include "registries/uCadastros.h"
@@ -18,7 +16,5 @@ void RegistrarTelas() {
     RegistrarTelaReprocessamento();
     RegistrarTelasStatus();
     RegistrarTelasMonitoramento();
-    TabelaTelas::registrar(QStringLiteral("TFrmSenha"), [](QWidget* dono) -> QWidget* {
-        return new TFrmSenha(QString::number(TdConexao::instancia()->GetLoginID()), dono);
-    });
+    RegistrarTelasAdmin();
 }

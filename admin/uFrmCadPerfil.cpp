@@ -1,0 +1,246 @@
+#include "admin/uFrmCadPerfil.h"
+
+#include "admin/uFrmPermissoesPerfil.h"
+#include "core/TdConexao.h"
+#include "core/uFrmIcones.h"
+#include "framework/DataSet.h"
+#include "framework/uFPadraoPesquisaIndividual.h"
+#include "framework/uGrade.h"
+#include "registries/uSubListaFicha.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+int clienteSessao() {
+    const TdConexao* s = TdConexao::instancia();
+    return s ? s->GetClienteID() : 0;
+}
+
+// Typed text shows and stays in upper case.
+void MaiusculasAoDigitar(QLineEdit* e) {
+    QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
+        const QString maiusculo = t.toUpper();
+        if (maiusculo == t)
+            return;
+        const int cursor = e->cursorPosition();
+        e->setText(maiusculo);
+        e->setCursorPosition(cursor);
+    });
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- list
+
+TFrmCadPerfil::TFrmCadPerfil(QWidget* dono) : TFrmCadPadrao(dono) {
+    setWindowTitle(QStringLiteral("Cadastro de Perfil"));
+    IdTela = TelaPerfil;
+    fdqCadastro->SetSQL(QStringLiteral("SELECT PF.CD_PERFIL, PF.DS_PERFIL, PF.TP_PERFIL, PF.VL_ATIVO, PF.CD_CLIENTE "
+                                       "FROM CADASTRO_PERFIL PF with (nolock) Where 1=1"));
+    fdqCadastro->SetTabelaAtualizacao(QStringLiteral("CADASTRO_PERFIL"), QStringLiteral("CD_PERFIL"),
+                                      QStringLiteral("PF.CD_PERFIL"));
+    fdqCadastro->DefinirCampo(QStringLiteral("CD_PERFIL")).Rotulo(QStringLiteral("Código"));
+    fdqCadastro->DefinirCampo(QStringLiteral("DS_PERFIL")).Rotulo(QStringLiteral("Perfil")).Tamanho(100);
+    fdqCadastro->DefinirCampo(QStringLiteral("VL_ATIVO")).Rotulo(QStringLiteral("Ativo"));
+    DefinirFiltroCliente(QStringLiteral("PF"));
+    DefinirColunasLista({{.campo = QStringLiteral("DS_PERFIL"), .legenda = QStringLiteral("Perfil"), .largura = 400}});
+    btnAcessos = AdicionarBotao(QStringLiteral("Acessos"), QStringLiteral("key"));
+    connect(btnAcessos, &QToolButton::clicked, this, [this] { btnAcessosClick(); });
+    FormCreate();
+}
+
+TFrmCadPadraoFicha* TFrmCadPerfil::CriarFicha() {
+    return new TFrmCadPerfilFicha(this);
+}
+
+QString TFrmCadPerfil::TextoAuditoriaExclusao() const {
+    return QStringLiteral("Excluiu o perfil : ") + fdqCadastro->Texto(QStringLiteral("DS_PERFIL"));
+}
+
+void TFrmCadPerfil::btnAcessosClick() {
+    if (Ficha() || FPermissoes || !fdqCadastro->Active() || fdqCadastro->Editando())
+        return;
+    const int linha = GGrid->linhaAtual();
+    if (linha < 0 || !fdqCadastro->SetRecNo(linha))
+        return;
+    // Over the list, inside the same tab; released by its "Fechar".
+    auto* p = new TFrmPermissoesPerfil(pilha);
+    FPermissoes = p;
+    pilha->addWidget(p);
+    pilha->setCurrentWidget(p);
+    connect(p, &TFrmPermissoesPerfil::fechada, this, [this, p] {
+        pilha->removeWidget(p);
+        pilha->setCurrentIndex(0);
+        GGrid->setFocus();
+    });
+    p->show();
+    p->DefinirPerfil(fdqCadastro->Valor(QStringLiteral("CD_PERFIL")).toInt(),
+                     fdqCadastro->Texto(QStringLiteral("DS_PERFIL")));
+}
+
+// ---------------------------------------------------------------- record
+
+TFrmCadPerfilFicha::TFrmCadPerfilFicha(TFrmCadPadrao* lista) : TFrmCadPadraoFicha(lista) {
+    DefinirCampos({
+        {.rotulo = QStringLiteral("Perfil"), .campo = QStringLiteral("DS_PERFIL"), .largura = 400},
+        {.rotulo = QStringLiteral("Ativo"), .campo = QStringLiteral("VL_ATIVO"), .tipo = TipoControle::Check},
+    });
+    montarGrupos();
+}
+
+TFrmCadPerfilFicha::~TFrmCadPerfilFicha() = default;
+
+void TFrmCadPerfilFicha::montarGrupos() {
+    auto* linhas = static_cast<QVBoxLayout*>(pnlCadastro->layout());
+    lblGrupos = new QLabel(QStringLiteral("Grupos do Perfil"), pnlCadastro);
+    lblGrupos->setObjectName(QStringLiteral("lblGrupos"));
+    QFont negrito = lblGrupos->font();
+    negrito.setBold(true);
+    lblGrupos->setFont(negrito);
+    linhas->insertWidget(linhas->count() - 1, lblGrupos);
+
+    pnlGrupos = new QWidget(pnlCadastro);
+    pnlGrupos->setObjectName(QStringLiteral("pnlGrupos"));
+    auto* l = new QVBoxLayout(pnlGrupos);
+    l->setContentsMargins(0, 0, 0, 0);
+    auto* barra = new QHBoxLayout;
+    edtGrupo = new QLineEdit(pnlGrupos);
+    edtGrupo->setObjectName(QStringLiteral("edtGrupo"));
+    edtGrupo->setFixedWidth(250);
+    edtGrupo->installEventFilter(this);
+    btnAdicionar = CriarBotaoAdicionar(pnlGrupos, QStringLiteral("btnAdicionar"));
+    edtFiltro = new QLineEdit(pnlGrupos);
+    edtFiltro->setObjectName(QStringLiteral("edtFiltro"));
+    edtFiltro->setFixedWidth(200);
+    MaiusculasAoDigitar(edtFiltro);
+    btnFiltrar = CriarBotaoAdicionar(pnlGrupos, QStringLiteral("btnFiltrar")); // the same flat style
+    btnFiltrar->setText(QStringLiteral("Filtrar"));
+    btnFiltrar->setIcon(TFrmIcones::instancia().Icone(QStringLiteral("search")));
+    barra->addWidget(edtGrupo);
+    barra->addWidget(btnAdicionar);
+    barra->addStretch();
+    barra->addWidget(edtFiltro);
+    barra->addWidget(btnFiltrar);
+    l->addLayout(barra);
+
+    FGrupos = new TSubListaFicha(
+        pnlGrupos, QStringLiteral("grdGrupos"),
+        QStringLiteral("SELECT PG.CD_ACESSO, PG.CD_GRUPO, PG.CD_PERFIL, G.DS_GRUPO, ") + TSubListaFicha::ColunaExcluir +
+            QStringLiteral(" FROM PERFIL_ACESSO_GRUPO PG with (nolock) "
+                           "LEFT JOIN CADASTRO_GRUPO G with (nolock) ON G.CD_GRUPO = PG.CD_GRUPO "
+                           "Where 1=1 Order By G.DS_GRUPO"),
+        QStringLiteral("PERFIL_ACESSO_GRUPO"), QStringLiteral("CD_ACESSO"), QStringLiteral("PG.CD_ACESSO"));
+    fdqGrupos = FGrupos->fdq;
+    grdGrupos = FGrupos->grade;
+    fdqGrupos->DefinirCampo(QStringLiteral("CD_GRUPO")).Obrigatorio();
+    fdqGrupos->DefinirCampo(QStringLiteral("CD_PERFIL")).Obrigatorio();
+    fdqGrupos->DefinirCampo(QStringLiteral("DS_GRUPO")).Rotulo(QStringLiteral("Grupo"));
+    FGrupos->OcultarCampos({QStringLiteral("CD_ACESSO"), QStringLiteral("CD_GRUPO"), QStringLiteral("CD_PERFIL")});
+    FGrupos->DefinirLargura(QStringLiteral("DS_GRUPO"), 300);
+    grdGrupos->setMinimumHeight(200);
+    l->addWidget(grdGrupos);
+    linhas->insertWidget(linhas->count() - 1, pnlGrupos, 1);
+
+    setTabOrder(edtGrupo, btnAdicionar);
+    setTabOrder(btnAdicionar, edtFiltro);
+    setTabOrder(edtFiltro, btnFiltrar);
+
+    connect(btnAdicionar, &QToolButton::clicked, this, [this] { btnAdicionarClick(); });
+    connect(btnFiltrar, &QToolButton::clicked, this, [this] { btnFiltrarClick(); });
+    connect(edtFiltro, &QLineEdit::returnPressed, this, [this] { btnFiltrarClick(); });
+    connect(FGrupos, &TSubListaFicha::excluirClicado, this, [this](int linha) { RemoverGrupo(linha); });
+}
+
+int TFrmCadPerfilFicha::CodigoPerfil() const {
+    return DSCadastro ? DSCadastro->Valor(QStringLiteral("CD_PERFIL")).toInt() : 0;
+}
+
+QString TFrmCadPerfilFicha::FiltroPesquisaGrupo() const {
+    return QStringLiteral(" VL_ATIVO = 1 and CD_GRUPO not in (SELECT PG.CD_GRUPO FROM PERFIL_ACESSO_GRUPO PG "
+                          "with (nolock) WHERE PG.CD_PERFIL = %1) and CD_CLIENTE = %2")
+        .arg(CodigoPerfil())
+        .arg(clienteSessao());
+}
+
+void TFrmCadPerfilFicha::FormShow() {
+    // Groups need the profile's code: a new profile is saved first and then edited.
+    const bool novo = !DSCadastro || DSCadastro->State() == DataSet::dsInsert;
+    lblGrupos->setVisible(!novo);
+    pnlGrupos->setVisible(!novo);
+    if (!novo)
+        abrirGrupos();
+    TFrmCadPadraoFicha::FormShow();
+}
+
+void TFrmCadPerfilFicha::abrirGrupos() {
+    QString condicao = QStringLiteral("PG.CD_PERFIL = %1").arg(CodigoPerfil());
+    fdqGrupos->LimparParametros();
+    const QString texto = edtFiltro->text().trimmed();
+    if (!texto.isEmpty()) {
+        condicao += QStringLiteral(" and G.DS_GRUPO like :DS_GRUPO");
+        fdqGrupos->SetParametro(QStringLiteral("DS_GRUPO"), QStringLiteral("%") + texto + QStringLiteral("%"));
+    }
+    FGrupos->Abrir(condicao);
+}
+
+void TFrmCadPerfilFicha::pesquisarGrupo(int tecla) {
+    TFPadraoPesquisaIndividual::PesquisarGenerico(
+        QStringLiteral("SELECT CD_GRUPO AS [Código], DS_GRUPO AS CAMPO1 FROM CADASTRO_GRUPO with (nolock)"), edtGrupo,
+        FiltroPesquisaGrupo(), tecla, QStringLiteral("DS_GRUPO"));
+}
+
+bool TFrmCadPerfilFicha::eventFilter(QObject* o, QEvent* e) {
+    if (o == edtGrupo) {
+        if (e->type() == QEvent::KeyRelease)
+            pesquisarGrupo(static_cast<QKeyEvent*>(e)->key());
+        else if (e->type() == QEvent::MouseButtonRelease)
+            pesquisarGrupo(0);
+        return false;
+    }
+    return TFrmCadPadraoFicha::eventFilter(o, e);
+}
+
+void TFrmCadPerfilFicha::btnAdicionarClick() {
+    const int grupo = TagEdit(edtGrupo);
+    if (grupo == 0 || CodigoPerfil() <= 0 || !fdqGrupos->Active())
+        return;
+    // A failing write is ignored; the list shows what was saved. The group granted is not offered
+    // again, so the entry is emptied.
+    if (FGrupos->Inserir({{QStringLiteral("CD_PERFIL"), CodigoPerfil()}, {QStringLiteral("CD_GRUPO"), grupo}})) {
+        edtGrupo->clear();
+        DefinirTagEdit(edtGrupo, 0);
+    }
+    abrirGrupos();
+}
+
+void TFrmCadPerfilFicha::btnFiltrarClick() {
+    if (CodigoPerfil() > 0)
+        abrirGrupos();
+}
+
+void TFrmCadPerfilFicha::RemoverGrupo(int linha) {
+    FGrupos->Remover(linha, QStringLiteral("Deseja remover o Grupo?"));
+}
+
+void TFrmCadPerfilFicha::btnGravarClick() {
+    if (!DSCadastro || !DSCadastro->Editando())
+        return;
+    IdTela = TFrmCadPerfil::TelaPerfil;
+    TFrmCadPadraoFicha::btnGravarClick();
+}
+
+void TFrmCadPerfilFicha::btnCancelarClick() {
+    FGrupos->Fechar();
+    TFrmCadPadraoFicha::btnCancelarClick();
+}
+
+QString TFrmCadPerfilFicha::TextoAuditoriaInclusao() const {
+    return QStringLiteral("Inseriu perfil: ") + DSCadastro->Texto(QStringLiteral("DS_PERFIL"));
+}

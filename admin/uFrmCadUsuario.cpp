@@ -1,0 +1,209 @@
+#include "admin/uFrmCadUsuario.h"
+
+#include "admin/uFrmSenha.h"
+#include "core/TdConexao.h"
+#include "core/banco/Consulta.h"
+#include "framework/DataSet.h"
+#include "framework/uExibirDialogo.h"
+#include "framework/uGrade.h"
+#include "lib/ValidaCPF.h"
+#include "lib/uSenha.h"
+#include "lib/ui/uDialogos.h"
+
+#include <QToolButton>
+
+namespace {
+
+int clienteSessao() {
+    const TdConexao* s = TdConexao::instancia();
+    return s ? s->GetClienteID() : 0;
+}
+
+TFrmCadUsuario::GanchoSenha& ganchoSenha() {
+    static TFrmCadUsuario::GanchoSenha g;
+    return g;
+}
+
+// Every column but NM_SENHA: the digest stays out of memory, the grid and the exports.
+const QString SqlUsuarios = QStringLiteral(
+    "SELECT U.CD_USUARIO, U.VL_CPF_CNPJ, U.NM_NOME, U.VL_TIPO, U.VL_ATIVO, U.DS_FONE, U.DS_CELULAR, "
+    "U.CD_PERFIL, U.CD_GRUPO_CLIENTE, U.CD_CLIENTE, U.CD_CLIENTE_ORIGEM, U.VL_TEMPO_REFRESH, P.DS_PERFIL "
+    "FROM CADASTRO_USUARIOS U with (nolock) "
+    "LEFT JOIN CADASTRO_PERFIL P with (nolock) ON P.CD_PERFIL = U.CD_PERFIL "
+    "Where 1=1");
+
+// The login must lead to one user only, whatever the client.
+const QString SqlCpfEmUso = QStringLiteral(
+    "SELECT COUNT(*) FROM CADASTRO_USUARIOS with (nolock) "
+    "WHERE VL_CPF_CNPJ = :VL_CPF_CNPJ AND CD_USUARIO <> :CD_USUARIO");
+
+const QString ErroGravar = QStringLiteral("Erro ao gravar! Verifique com o suporte.");
+
+} // namespace
+
+// ---------------------------------------------------------------- list
+
+TFrmCadUsuario::TFrmCadUsuario(QWidget* dono) : TFrmCadPadrao(dono) {
+    setWindowTitle(QStringLiteral("Cadastro de Usuário"));
+    IdTela = TelaUsuario;
+    DataSet& ds = *fdqCadastro;
+    ds.SetSQL(SqlUsuarios);
+    ds.SetTabelaAtualizacao(QStringLiteral("CADASTRO_USUARIOS"), QStringLiteral("CD_USUARIO"),
+                            QStringLiteral("U.CD_USUARIO"));
+    ds.DefinirCampo(QStringLiteral("CD_USUARIO")).Rotulo(QStringLiteral("Código"));
+    ds.DefinirCampo(QStringLiteral("VL_CPF_CNPJ")).Rotulo(QStringLiteral("CPF")).Obrigatorio().Tamanho(14);
+    ds.DefinirCampo(QStringLiteral("NM_NOME")).Rotulo(QStringLiteral("Nome")).Tamanho(50);
+    ds.DefinirCampo(QStringLiteral("VL_ATIVO")).Rotulo(QStringLiteral("Ativo"));
+    ds.DefinirCampo(QStringLiteral("DS_FONE")).Rotulo(QStringLiteral("Telefone")).Tamanho(14);
+    ds.DefinirCampo(QStringLiteral("DS_CELULAR")).Rotulo(QStringLiteral("Celular")).Tamanho(14);
+    ds.DefinirCampo(QStringLiteral("DS_PERFIL")).Rotulo(QStringLiteral("Perfil")).Tamanho(100);
+    DefinirFiltroCliente(QStringLiteral("U"));
+    DefinirColunasLista({
+        {.campo = QStringLiteral("VL_CPF_CNPJ"), .legenda = QStringLiteral("CPF"), .largura = 160},
+        {.campo = QStringLiteral("NM_NOME"), .legenda = QStringLiteral("Nome"), .largura = 322},
+        {.campo = QStringLiteral("DS_FONE"), .legenda = QStringLiteral("Telefone"), .largura = 119},
+        {.campo = QStringLiteral("DS_CELULAR"), .legenda = QStringLiteral("Celular"), .largura = 102},
+        {.campo = QStringLiteral("DS_PERFIL"), .legenda = QStringLiteral("Perfil"), .largura = 300},
+    });
+    btnAlteraSenha = AdicionarBotao(QStringLiteral("Altera Senha"), QStringLiteral("key"));
+    btnAlteraSenha->setFixedWidth(100); // the caption is longer than the standard ones
+    connect(btnAlteraSenha, &QToolButton::clicked, this, [this] { btnAlteraSenhaClick(); });
+    FormCreate();
+}
+
+void TFrmCadUsuario::DefinirGanchoSenha(GanchoSenha g) {
+    ganchoSenha() = std::move(g);
+}
+
+void TFrmCadUsuario::PreencherPadroes() {
+    TFrmCadPadrao::PreencherPadroes();
+    fdqCadastro->SetValor(QStringLiteral("CD_CLIENTE_ORIGEM"), clienteSessao());
+}
+
+QString TFrmCadUsuario::TextoAuditoriaExclusao() const {
+    return QStringLiteral("Excluiu o usuário : ") + fdqCadastro->Texto(QStringLiteral("NM_NOME")) +
+           QStringLiteral(" - ") + fdqCadastro->Texto(QStringLiteral("VL_CPF_CNPJ"));
+}
+
+TFrmCadPadraoFicha* TFrmCadUsuario::CriarFicha() {
+    return new TFrmCadUsuarioFicha(this);
+}
+
+void TFrmCadUsuario::btnAlteraSenhaClick() {
+    if (Ficha() || !fdqCadastro->Active() || fdqCadastro->Editando())
+        return;
+    const int linha = GGrid->linhaAtual();
+    if (linha < 0 || !fdqCadastro->SetRecNo(linha))
+        return;
+    // Users of a client group change their own password from the ribbon.
+    if (fdqCadastro->Valor(QStringLiteral("CD_GRUPO_CLIENTE")).toInt() >= 1) {
+        TDialogos::DlgAlerta(QStringLiteral("Não permitido para esse usuário!"));
+        return;
+    }
+    TFrmSenha senha(fdqCadastro->Texto(QStringLiteral("CD_USUARIO")), this);
+    ExibirDialogo(senha, ganchoSenha());
+}
+
+// ---------------------------------------------------------------- record
+
+TFrmCadUsuarioFicha::TFrmCadUsuarioFicha(TFrmCadPadrao* lista) : TFrmCadPadraoFicha(lista) {
+    GravarEmTransacao = true;
+    using T = TipoControle;
+    PesquisaCampo perfil;
+    perfil.sql = QStringLiteral(
+        "SELECT CD_PERFIL AS [Código], DS_PERFIL AS CAMPO1 FROM CADASTRO_PERFIL with (nolock)");
+    perfil.filtroPadrao = QStringLiteral(" VL_ATIVO = 1 and CD_CLIENTE = %1").arg(clienteSessao());
+    perfil.campoPesquisa = QStringLiteral("DS_PERFIL");
+    perfil.campoChave = QStringLiteral("CD_PERFIL");
+    perfil.abrirNoClique = true;
+    DefinirCampos({
+        {.rotulo = QStringLiteral("CPF"), .campo = QStringLiteral("VL_CPF_CNPJ"), .largura = 130},
+        {.rotulo = QStringLiteral("Nome"), .campo = QStringLiteral("NM_NOME"), .largura = 330},
+        {.rotulo = QStringLiteral("Perfil"),
+         .campo = QStringLiteral("DS_PERFIL"),
+         .tipo = T::Lookup,
+         .largura = 300,
+         .pesquisa = perfil,
+         .novaLinha = true},
+        {.rotulo = QStringLiteral("Telefone"),
+         .campo = QStringLiteral("DS_FONE"),
+         .tipo = T::Mascara,
+         .largura = 120,
+         .mascara = TFrmCadUsuario::MascaraFone},
+        {.rotulo = QStringLiteral("Celular"),
+         .campo = QStringLiteral("DS_CELULAR"),
+         .tipo = T::Mascara,
+         .largura = 120,
+         .mascara = TFrmCadUsuario::MascaraCelular},
+        {.rotulo = QStringLiteral("Ativo"), .campo = QStringLiteral("VL_ATIVO"), .tipo = T::Check, .novaLinha = true},
+    });
+}
+
+bool TFrmCadUsuarioFicha::ValidarRegistro() {
+    QWidget* edit = Controle(QStringLiteral("VL_CPF_CNPJ"));
+    const QString cpf = DSCadastro->Texto(QStringLiteral("VL_CPF_CNPJ"));
+    // The login compares the stored text with the typed digits: only the 11 digits may be stored.
+    if (!CPFValido(cpf)) {
+        TDialogos::DlgAlerta(QStringLiteral("CPF inválido. Verifique!"));
+        if (edit)
+            edit->setFocus();
+        return false;
+    }
+    TdConexao* s = TdConexao::instancia();
+    if (!s)
+        return true;
+    const QVariant codigo = DSCadastro->Valor(QStringLiteral("CD_USUARIO"));
+    int emUso = 0;
+    try {
+        emUso = s->ExecutaComandoScalar(SqlCpfEmUso,
+                                        {{QStringLiteral("VL_CPF_CNPJ"), cpf},
+                                         {QStringLiteral("CD_USUARIO"), codigo.isNull() ? QVariant(0) : codigo}})
+                    .toInt();
+    } catch (const banco::ErroBanco& e) {
+        TDialogos::DlgErro(ErroGravar + QStringLiteral("\r\n") + e.texto);
+        return false;
+    }
+    if (emUso == 0)
+        return true;
+    // Another client's user is not named.
+    TDialogos::DlgAlerta(QStringLiteral("CPF já cadastrado para outro usuário. Verifique!"));
+    if (edit)
+        edit->setFocus();
+    return false;
+}
+
+void TFrmCadUsuarioFicha::btnGravarClick() {
+    if (!DSCadastro || !DSCadastro->Editando())
+        return;
+    IdTela = TFrmCadUsuario::TelaUsuario;
+    FInserindo = DSCadastro->State() == DataSet::dsInsert;
+    TFrmCadPadraoFicha::btnGravarClick();
+}
+
+QString TFrmCadUsuarioFicha::TextoAuditoriaInclusao() const {
+    return QStringLiteral("Inseriu usuário: ") + DSCadastro->Texto(QStringLiteral("NM_NOME")) +
+           QStringLiteral(" - ") + DSCadastro->Texto(QStringLiteral("VL_CPF_CNPJ"));
+}
+
+bool TFrmCadUsuarioFicha::DepoisDoPost(QString& erro) {
+    if (!FInserindo)
+        return true;
+    banco::Consulta q(DSCadastro->Banco());
+    if (!q.preparar(QStringLiteral("UPDATE CADASTRO_USUARIOS SET NM_SENHA = :NM_SENHA "
+                                   "WHERE CD_USUARIO = :CD_USUARIO AND CD_CLIENTE = :CD_CLIENTE"))) {
+        erro = q.erro();
+        return false;
+    }
+    q.definir(QStringLiteral("NM_SENHA"), MarcadorSenhaInicial());
+    q.definir(QStringLiteral("CD_USUARIO"), DSCadastro->Valor(QStringLiteral("CD_USUARIO")));
+    q.definir(QStringLiteral("CD_CLIENTE"), clienteSessao());
+    if (!q.executar()) {
+        erro = q.erro();
+        return false;
+    }
+    if (q.linhasAfetadas() != 1) {
+        erro = QStringLiteral("O usuário incluído não foi encontrado.");
+        return false;
+    }
+    return true;
+}
