@@ -12,6 +12,9 @@ void RegistrarTelas() {
     RegistrarTelaJornadaPadrao();
     RegistrarTelaCargaHoraria();
     RegistrarTelaSindicato();
+    RegistrarTelaProcedimento();
+    RegistrarTelaReacao();
+    RegistrarTelaProcCtrl();
     RegistrarTelasJornada();
     RegistrarTelaReprocessamento();
     RegistrarTelasStatus();

@@ -6,3 +6,6 @@ void RegistrarTelasCadastrosSimples(); // vehicles, groups, contractors, holiday
 void RegistrarTelaJornadaPadrao();     // TFrmCadJornadaPadrao
 void RegistrarTelaCargaHoraria();      // TFrmCadCargaHoraria
 void RegistrarTelaSindicato();         // TFrmCadSindicato
+void RegistrarTelaProcedimento();      // TFrmCadProcedimento
+void RegistrarTelaReacao();            // TFrmCadReacao
+void RegistrarTelaProcCtrl();          // TFrmCadProcCtrl
