@@ -1439,30 +1439,34 @@ QVariant TGrade::valorCelula(int linha, int c) const {
     return m_modelo->index(linha, c).data(Qt::EditRole);
 }
 
-QString TGrade::formatarValor(int c, const QVariant& v) const {
-    const Coluna& k = col(c);
-    if (k.formatador)
-        return k.formatador(v);
+QString FormatarValorExibicao(const QVariant& v, const QString& formato) {
     if (nulo(v))
         return QString();
-    if (k.formato.isEmpty())
+    if (formato.isEmpty())
         return textoPadrao(v);
     switch (v.typeId()) {
     case QMetaType::QDate:
-        return QLocale().toString(v.toDate(), k.formato);
+        return QLocale().toString(v.toDate(), formato);
     case QMetaType::QDateTime:
-        return QLocale().toString(v.toDateTime(), k.formato);
+        return QLocale().toString(v.toDateTime(), formato);
     case QMetaType::QTime:
-        return QLocale().toString(v.toTime(), k.formato);
+        return QLocale().toString(v.toTime(), formato);
     default:
         break;
     }
     if (ehNumero(v)) {
-        const PadraoNumero p = lerPadraoNumero(k.formato);
+        const PadraoNumero p = lerPadraoNumero(formato);
         if (p.valido)
             return formatarNumero(v.toDouble(), p);
     }
     return v.toString();
+}
+
+QString TGrade::formatarValor(int c, const QVariant& v) const {
+    const Coluna& k = col(c);
+    if (k.formatador)
+        return k.formatador(v);
+    return FormatarValorExibicao(v, k.formato);
 }
 
 QString TGrade::textoCelula(int linha, int c) const {

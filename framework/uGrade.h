@@ -179,6 +179,10 @@ public:
     }
 };
 
+// Text of a value in a display format as the grid shows it: numbers "#,##0.00" with the
+// locale's separators, dates and times in Qt's notation; empty format: the plain text.
+QString FormatarValorExibicao(const QVariant& valor, const QString& formato);
+
 class TGrade : public QWidget {
     Q_OBJECT
 public:

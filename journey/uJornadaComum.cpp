@@ -28,10 +28,6 @@ namespace {
 
 const QString FormatoDataHora = QStringLiteral("dd/MM/yyyy HH:mm:ss");
 
-QPair<QDateTime, QDateTime> dias(const QDate& primeiro, const QDate& ultimo) {
-    return {QDateTime(primeiro, QTime(0, 0, 0)), QDateTime(ultimo, QTime(23, 59, 59))};
-}
-
 } // namespace
 
 TdConexao& SessaoJornada() {
@@ -136,68 +132,7 @@ QDate ParaData(const QVariant& v) {
     return QDate::fromString(v.toString().left(10), QStringLiteral("dd/MM/yyyy"));
 }
 
-QString TextoFiltroRapido(FiltroRapido f) {
-    switch (f) {
-    case FiltroRapido::Hoje:
-        return QStringLiteral("Hoje");
-    case FiltroRapido::Ontem:
-        return QStringLiteral("Ontem");
-    case FiltroRapido::MesAtual:
-        return QStringLiteral("Mês atual");
-    case FiltroRapido::UltimoMes:
-        return QStringLiteral("Último mês");
-    }
-    return {};
-}
 
-QPair<QDateTime, QDateTime> PeriodoFiltroRapido(FiltroRapido f, const QDateTime& agora) {
-    const QDate hoje = agora.date();
-    switch (f) {
-    case FiltroRapido::Hoje:
-        return dias(hoje, hoje);
-    case FiltroRapido::Ontem: {
-        const QDate ontem = agora.addSecs(-24 * 60 * 60).date();
-        return dias(ontem, ontem);
-    }
-    case FiltroRapido::MesAtual: {
-        const QDate primeiro(hoje.year(), hoje.month(), 1);
-        return dias(primeiro, primeiro.addMonths(1).addDays(-1));
-    }
-    case FiltroRapido::UltimoMes: {
-        const QDate primeiro = QDate(hoje.year(), hoje.month(), 1).addMonths(-1);
-        return dias(primeiro, primeiro.addMonths(1).addDays(-1));
-    }
-    }
-    return dias(hoje, hoje);
-}
-
-QVector<QAction*> PreencherMenuFiltroRapido(QMenu* menu, std::function<void(FiltroRapido)> aoEscolher) {
-    QVector<QAction*> acoes;
-    for (FiltroRapido f :
-         {FiltroRapido::Hoje, FiltroRapido::Ontem, FiltroRapido::MesAtual, FiltroRapido::UltimoMes}) {
-        QAction* a = menu->addAction(TextoFiltroRapido(f));
-        a->setData(int(f));
-        if (aoEscolher)
-            QObject::connect(a, &QAction::triggered, menu, [aoEscolher, f] { aoEscolher(f); });
-        acoes.push_back(a);
-    }
-    return acoes;
-}
-
-void AplicarPeriodoRapido(FiltroRapido f, QDateTimeEdit* ini, QDateTimeEdit* fim) {
-    const auto periodo = PeriodoFiltroRapido(f, QDateTime::currentDateTime());
-    ini->setDateTime(periodo.first);
-    fim->setDateTime(periodo.second);
-}
-
-QDateTimeEdit* NovoSeletorDataHora(QWidget* pai, const QString& nome) {
-    auto* d = new QDateTimeEdit(pai);
-    if (!nome.isEmpty())
-        d->setObjectName(nome);
-    d->setDisplayFormat(FormatoDataHora);
-    d->setCalendarPopup(true);
-    return d;
-}
 
 QPushButton* NovoBotao(QWidget* pai, const QString& nome, const QString& texto) {
     auto* b = new QPushButton(texto, pai);
@@ -243,10 +178,6 @@ void ExibirColunas(TGrade* g, std::span<const ColunaLista> colunas,
             g->setFormato(c, FormatoDataHora);
 }
 
-bool TeclaModificadora(int tecla) {
-    return tecla == Qt::Key_Shift || tecla == Qt::Key_Control || tecla == Qt::Key_Alt ||
-           tecla == Qt::Key_Meta || tecla == Qt::Key_AltGr;
-}
 
 void PesquisarCadastro(QLineEdit* edit, int tecla, CadastroPesquisa c, bool todos) {
     struct Cadastro {
@@ -277,59 +208,15 @@ void PesquisarCadastro(QLineEdit* edit, int tecla, CadastroPesquisa c, bool todo
     TFPadraoPesquisaIndividual::PesquisarGenerico(sql, edit, filtro, tecla, QLatin1String(k.nome));
 }
 
-namespace {
-
-// Opens the lookup of its edit on a click or a key release.
-class FiltroPesquisa : public QObject {
-public:
-    FiltroPesquisa(QLineEdit* edit, CadastroPesquisa c) : QObject(edit), m_edit(edit), m_cadastro(c) {}
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override {
-        // Filters see the events of a disabled edit too; a disabled field offers no lookup.
-        if (o == m_edit && m_edit->isEnabled()) {
-            if (e->type() == QEvent::KeyRelease) {
-                const auto* k = static_cast<QKeyEvent*>(e);
-                if (!TeclaModificadora(k->key()) && !k->isAutoRepeat())
-                    PesquisarCadastro(m_edit, k->key(), m_cadastro);
-            } else if (e->type() == QEvent::MouseButtonRelease) {
-                PesquisarCadastro(m_edit, 0, m_cadastro);
-            }
-        }
-        return QObject::eventFilter(o, e);
-    }
-
-private:
-    QLineEdit* m_edit;
-    CadastroPesquisa m_cadastro;
-};
-
-} // namespace
 
 QLineEdit* NovoCampoPesquisa(QWidget* pai, const QString& nome, CadastroPesquisa c) {
-    auto* e = new QLineEdit(pai);
-    e->setObjectName(nome);
-    DefinirTagEdit(e, 0);
-    e->installEventFilter(new FiltroPesquisa(e, c));
-    return e;
+    return NovoCampoPesquisa(pai, nome, [c](QLineEdit* e, int tecla) { PesquisarCadastro(e, tecla, c); });
 }
 
 void PesquisarMotorista(QLineEdit* edit, int tecla) {
     PesquisarCadastro(edit, tecla, CadastroPesquisa::Motorista);
 }
 
-QToolButton* NovoBotaoFiltroRapido(QWidget* pai, QMenu*& menu, QVector<QAction*>& itens) {
-    auto* b = new QToolButton(pai);
-    b->setObjectName(QStringLiteral("btnFiltroRapido"));
-    b->setIcon(TFrmIcones::instancia().Icone(QStringLiteral("calendar")));
-    b->setToolTip(QStringLiteral("Filtro rápido"));
-    menu = new QMenu(b);
-    itens = PreencherMenuFiltroRapido(menu);
-    QMenu* m = menu;
-    QObject::connect(b, &QToolButton::clicked, b,
-                     [b, m] { m->popup(b->mapToGlobal(QPoint(0, b->height()))); });
-    return b;
-}
 
 QHBoxLayout* MontarBarraFiltro(QWidget* tela, QVBoxLayout*& raiz, QWidget*& barra) {
     raiz = new QVBoxLayout(tela);

@@ -1,6 +1,7 @@
 #pragma once
 // What the journey screens share: the session, the save error box, value conversions, the
-// quick periods of the period filters, a few widget builders and the modal hook of each screen.
+// quick periods of the period filters (from framework/uFiltrosTela.h), a few widget builders and
+// the modal hook of each screen.
 #include <QColor>
 #include <QDate>
 #include <QDateTime>
@@ -11,6 +12,8 @@
 #include <functional>
 #include <initializer_list>
 #include <span>
+
+#include "framework/uFiltrosTela.h"
 
 class DBMemo;
 class DataSet;
@@ -71,23 +74,8 @@ QDateTime ParaDataHora(const QVariant& v);
 // The date of such a value; also "dd/MM/yyyy" text.
 QDate ParaData(const QVariant& v);
 
-// ---- Quick periods of the period filters
-
-enum class FiltroRapido { Hoje, Ontem, MesAtual, UltimoMes };
-// "Hoje", "Ontem", "Mês atual", "Último mês".
-QString TextoFiltroRapido(FiltroRapido f);
-// 00:00:00 of the first day to 23:59:59 of the last, counted from agora.
-QPair<QDateTime, QDateTime> PeriodoFiltroRapido(FiltroRapido f, const QDateTime& agora);
-// Adds the four periods to menu in the order above, each carrying int(FiltroRapido) as data;
-// aoEscolher, when set, runs on a click. Returns the actions in that order.
-QVector<QAction*> PreencherMenuFiltroRapido(QMenu* menu, std::function<void(FiltroRapido)> aoEscolher = {});
-// The period of f, counted from now, into the two pickers.
-void AplicarPeriodoRapido(FiltroRapido f, QDateTimeEdit* ini, QDateTimeEdit* fim);
-
 // ---- Widgets
 
-// "dd/MM/yyyy HH:mm:ss" picker with the calendar pop-up.
-QDateTimeEdit* NovoSeletorDataHora(QWidget* pai, const QString& nome = {});
 // A push button that is never the default one.
 QPushButton* NovoBotao(QWidget* pai, const QString& nome, const QString& texto);
 // A plain list grid "GGrid": no filter row, no footer, no sorting.
@@ -104,9 +92,6 @@ struct ColunaLista {
 void ExibirColunas(TGrade* g, std::span<const ColunaLista> colunas,
                    std::initializer_list<const char*> camposDataHora);
 
-// Shift, Control, Alt, Meta and AltGr: keys that run no lookup on release.
-bool TeclaModificadora(int tecla);
-
 // Registries the lookups of the journey screens offer.
 enum class CadastroPesquisa { Motorista, Grupo, Sindicato, Veiculo, JornadaPadrao, Evento, Controle };
 // The lookup of the session client's rows of c into edit, searched by name (vehicles by plate);
@@ -118,10 +103,6 @@ void PesquisarCadastro(QLineEdit* edit, int tecla, CadastroPesquisa c, bool todo
 QLineEdit* NovoCampoPesquisa(QWidget* pai, const QString& nome, CadastroPesquisa c);
 // The lookup of the session client's active drivers into edit.
 void PesquisarMotorista(QLineEdit* edit, int tecla);
-
-// The quick-period button (calendar icon, "Filtro rápido") popping up menu, which it creates
-// and fills with the four periods; itens gets them in FiltroRapido order.
-QToolButton* NovoBotaoFiltroRapido(QWidget* pai, QMenu*& menu, QVector<QAction*>& itens);
 
 // The layout of a screen (raiz, 4-pixel margins) with a panel-coloured filter bar at its top;
 // returns the bar's layout.

@@ -19,6 +19,7 @@ const CorNomeada CoresDaFolha[] = {
     {"AzulEscuro", Cores::AzulEscuro}, {"Barra", Cores::Barra},           {"Painel", Cores::Painel},
     {"LinhaGrade", Cores::LinhaGrade}, {"Zebra", Cores::Zebra},           {"Branco", Cores::Branco},
     {"TextoBotao", Cores::TextoBotao}, {"BevelBotao", Cores::BevelBotao}, {"Mensagem", Cores::Mensagem},
+    {"LinhaFiltros", Cores::LinhaFiltros},
 };
 
 const CorNomeada StatusDoDia[] = {

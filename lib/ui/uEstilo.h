@@ -11,6 +11,7 @@ namespace Cores {
 inline constexpr QRgb AzulEscuro = 0xFF21466B; // login and password windows, buttons, captions
 inline constexpr QRgb Barra = 0xFF13293E;      // bars, frames, grid text
 inline constexpr QRgb Painel = 0xFFF5F9FC;     // panels
+inline constexpr QRgb LinhaFiltros = 0xFF006495; // line under the filter panel of the reports
 inline constexpr QRgb LinhaGrade = 0xFFB1B1B1; // grid lines
 inline constexpr QRgb Zebra = 0xFFF8F8F8;      // even grid rows
 inline constexpr QRgb Branco = 0xFFFFFFFF;
@@ -43,6 +44,7 @@ inline constexpr int FonteBotaoPx = 16; // panel buttons
 inline constexpr const char* Propriedade = "papel";
 inline constexpr const char* PapelBarra = "barra";           // #13293E bar, white text
 inline constexpr const char* PapelPainel = "painel";         // #F5F9FC panel
+inline constexpr const char* PapelPainelFiltros = "painelFiltros"; // panel with a 1-pixel line at its bottom
 inline constexpr const char* PapelFundoAzul = "fundoAzul";   // full dark-blue window (login)
 inline constexpr const char* PapelFormulario = "formulario"; // white form: blue labels, framed edits
 inline constexpr const char* PapelMensagem = "mensagem";     // orange bold status line

@@ -1,0 +1,41 @@
+#pragma once
+// Filters shared by the screens: the quick periods of the period filters, the date-time
+// picker, the quick-period button and lookup fields.
+#include <QDateTime>
+#include <QPair>
+#include <QString>
+#include <QVector>
+#include <functional>
+
+class QAction;
+class QDateTimeEdit;
+class QLineEdit;
+class QMenu;
+class QToolButton;
+class QWidget;
+
+enum class FiltroRapido { Hoje, Ontem, MesAtual, UltimoMes };
+// "Hoje", "Ontem", "Mês atual", "Último mês".
+QString TextoFiltroRapido(FiltroRapido f);
+// 00:00:00 of the first day to 23:59:59 of the last, counted from agora.
+QPair<QDateTime, QDateTime> PeriodoFiltroRapido(FiltroRapido f, const QDateTime& agora);
+// Adds the four periods to menu in the order above, each carrying int(FiltroRapido) as data;
+// aoEscolher, when set, runs on a click. Returns the actions in that order.
+QVector<QAction*> PreencherMenuFiltroRapido(QMenu* menu, std::function<void(FiltroRapido)> aoEscolher = {});
+// The period of f, counted from now, into the two pickers.
+void AplicarPeriodoRapido(FiltroRapido f, QDateTimeEdit* ini, QDateTimeEdit* fim);
+
+// "dd/MM/yyyy HH:mm:ss" picker with the calendar pop-up.
+QDateTimeEdit* NovoSeletorDataHora(QWidget* pai, const QString& nome = {});
+
+// The quick-period button (calendar icon, "Filtro rápido") popping up menu, which it creates
+// and fills with the four periods; itens gets them in FiltroRapido order.
+QToolButton* NovoBotaoFiltroRapido(QWidget* pai, QMenu*& menu, QVector<QAction*>& itens);
+
+// Shift, Control, Alt, Meta and AltGr: keys that run no lookup on release.
+bool TeclaModificadora(int tecla);
+
+// A lookup field (tag 0 = none) that runs pesquisar with the released key (0 for a click)
+// while it is enabled.
+using PesquisaCampo = std::function<void(QLineEdit* edit, int tecla)>;
+QLineEdit* NovoCampoPesquisa(QWidget* pai, const QString& nome, PesquisaCampo pesquisar);
