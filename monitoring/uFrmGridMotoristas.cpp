@@ -1,6 +1,5 @@
 #include "monitoring/uFrmGridMotoristas.h"
 
-#include "core/TabelaTelas.h"
 #include "core/TdConexao.h"
 #include "core/uFrmPrincipal.h"
 #include "framework/DataSet.h"
@@ -10,7 +9,6 @@
 #include "journey/uFuncoesJornada.h"
 #include "journey/uJornadaComum.h"
 #include "lib/ui/uEstilo.h"
-#include "monitoring/uTelasMonitoramento.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -551,9 +549,4 @@ void TFrmGridMotoristas::ppmGridPopup() {
         StatusJornadaEvento(ValorAtual(QStringLiteral("CD_EVENTO_ATUAL")).toInt(), true) == 10;
     mnuFinalizarJornada->setEnabled(linha && aberta);
     mnuIniciarJornada->setEnabled(linha && !aberta);
-}
-
-void RegistrarTelasMonitoramento() {
-    TabelaTelas::registrar(QStringLiteral("TFrmGridMotoristas"),
-                           [](QWidget* dono) -> QWidget* { return new TFrmGridMotoristas(dono); });
 }

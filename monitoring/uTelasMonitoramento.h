@@ -1,3 +1,3 @@
 #pragma once
-// Registers the monitoring screens ("Grid Motoristas") in the ribbon's table of screens.
+// Registers the monitoring screens ("Grid Motoristas", "Dashboard") in the table of screens.
 void RegistrarTelasMonitoramento();

@@ -1,5 +1,6 @@
 // The HTML export of the grid, loaded in the embedded browser: the page shows the same cells.
 #include "framework/uGrade.h"
+#include "tests/comum/MainNavegador.h"
 
 #include <QApplication>
 #include <QJsonArray>
@@ -9,9 +10,6 @@
 #include <QTemporaryDir>
 #include <QWebEnginePage>
 #include <QtTest>
-#ifdef Q_OS_UNIX
-#include <unistd.h>
-#endif
 
 class TstExportacaoWeb : public QObject {
     Q_OBJECT
@@ -19,7 +17,8 @@ class TstExportacaoWeb : public QObject {
 private slots:
     void htmlNoNavegador() {
         QStandardItemModel modelo(0, 3);
-        const QStringList campos = {QStringLiteral("DS_NOME"), QStringLiteral("VL_TOTAL"), QStringLiteral("DT_DIA")};
+        const QStringList campos = {QStringLiteral("DS_NOME"), QStringLiteral("VL_TOTAL"),
+                                    QStringLiteral("DT_DIA")};
         const QStringList titulos = {QStringLiteral("Nome"), QStringLiteral("Total"), QStringLiteral("Dia")};
         for (int c = 0; c < 3; ++c) {
             modelo.setHeaderData(c, Qt::Horizontal, titulos[c], Qt::DisplayRole);
@@ -53,8 +52,9 @@ private slots:
         QVariant resultado;
         bool pronto = false;
         pagina.runJavaScript(
-            QStringLiteral("JSON.stringify([...document.querySelectorAll('tr')].map(r => [...r.cells].map(c => "
-                           "c.textContent.trim())))"),
+            QStringLiteral(
+                "JSON.stringify([...document.querySelectorAll('tr')].map(r => [...r.cells].map(c => "
+                "c.textContent.trim())))"),
             [&](const QVariant& v) {
                 resultado = v;
                 pronto = true;
@@ -75,14 +75,5 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-#ifdef Q_OS_UNIX
-    if (geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1"); // Chromium will not start as root otherwise
-#endif
-    QApplication app(argc, argv);
-    TstExportacaoWeb t;
-    return QTest::qExec(&t, argc, argv);
-}
+TRAMELO_MAIN_NAVEGADOR(TstExportacaoWeb)
 #include "tst_exportacao_web.moc"
