@@ -4,6 +4,7 @@
 #include "journey/uTelasJornada.h"
 #include "monitoring/uTelasMonitoramento.h"
 #include "registries/uCadastros.h"
+#include "reports/uTelasRelatorios.h"
 
 void RegistrarTelas() {
     // Each feature folder's screens, as they are built.
@@ -20,4 +21,5 @@ void RegistrarTelas() {
     RegistrarTelasStatus();
     RegistrarTelasMonitoramento();
     RegistrarTelasAdmin();
+    RegistrarTelasRelatorios();
 }

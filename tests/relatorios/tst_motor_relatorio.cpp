@@ -3,6 +3,7 @@
 #include "lib/ui/uDialogos.h"
 #include "reports/uFrmVisualizarRelatorio.h"
 #include "reports/uMotorRelatorio.h"
+#include "tests/relatorios/PdfTeste.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -10,7 +11,6 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPrinter>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -58,27 +58,8 @@ QStringList paginas(const RelatorioPreparado& r) {
     return p;
 }
 
-// Output of a poppler tool; empty when it could not run.
-QString poppler(const QString& programa, const QStringList& argumentos) {
-    QProcess p;
-    p.start(programa, argumentos);
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-QString textoPaginaPdf(const QString& pdf, int pagina) {
-    return poppler(QStringLiteral("pdftotext"),
-                   {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(pagina), QStringLiteral("-l"),
-                    QString::number(pagina), pdf, QStringLiteral("-")});
-}
-
-QString infoPdf(const QString& pdf, const QString& chave) {
-    for (const QString& l : poppler(QStringLiteral("pdfinfo"), {pdf}).split(QLatin1Char('\n')))
-        if (l.startsWith(chave + QLatin1Char(':')))
-            return l.mid(chave.size() + 1).trimmed();
-    return {};
-}
+using PdfTeste::infoPdf;
+using PdfTeste::textoPaginaPdf;
 
 TRelatorio relatorioGrupos(const QString& spec, double alturaDetalhe = 5, bool novaPagina = false, bool repetir = false) {
     TRelatorio r(layoutGrupos(alturaDetalhe, novaPagina, repetir));

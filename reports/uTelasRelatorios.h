@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the report screens in the ribbon's table of screens: TFrmRelFichaPonto.
+void RegistrarTelasRelatorios();
