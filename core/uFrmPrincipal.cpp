@@ -211,6 +211,11 @@ void TfPrincipal::AbrirTela(const QString& classe, bool permitirDuplicado) {
     FSCadastrosCriados << classe;
     auto* host = new TFFormPadraTab(classe);
     QWidget* tela = fabrica(host);
+    if (!tela) { // the factory could not build it and has said why
+        FSCadastrosCriados.removeOne(classe);
+        delete host;
+        return;
+    }
     host->Hospedar(tela);
     const int i = m_abas->addTab(host, host->windowTitle());
     connect(host, &TFFormPadraTab::legendaMudou, m_abas, [this, host](const QString& t) {

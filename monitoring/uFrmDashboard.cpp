@@ -414,3 +414,8 @@ void TFrmDashboard::carregarPagina() {
     WBMapa->load(endereco);
     emit paginaSolicitada(endereco);
 }
+
+// Entry point of the dashboard module (loaded by the main program when the dashboard opens).
+extern "C" Q_DECL_EXPORT QWidget* tramelo_criar_dashboard(QWidget* dono) {
+    return new TFrmDashboard(dono);
+}
