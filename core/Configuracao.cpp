@@ -22,5 +22,10 @@ Configuracao Configuracao::ler(const QString& pastaApp) {
     c.usuarioBanco = s.value(QStringLiteral("Banco/Usuario"), QStringLiteral("sa")).toString();
     c.chavePadrao = lerChave(s, QStringLiteral("Cifra/ChavePadrao"));
     c.chaveAlternativa = lerChave(s, QStringLiteral("Cifra/ChaveAlternativa"));
+    const QString aej = s.value(QStringLiteral("AEJ/Arquivo")).toString().trimmed();
+    if (!aej.isEmpty())
+        c.arquivoAEJ = QDir(pastaApp).absoluteFilePath(aej);
+    c.cnpjDesenvolvedor = s.value(QStringLiteral("AEJ/CNPJDesenvolvedor")).toString().trimmed();
+    c.emailDesenvolvedor = s.value(QStringLiteral("AEJ/EmailDesenvolvedor")).toString().trimmed();
     return c;
 }

@@ -12,6 +12,11 @@ struct Configuracao {
     QString usuarioBanco = QStringLiteral("sa");
     QByteArray chavePadrao;    // empty = built-in default
     QByteArray chaveAlternativa;
+    // Electronic journey file: where it is written and the developer of its record 08; empty =
+    // the writer's defaults.
+    QString arquivoAEJ;        // absolute
+    QString cnpjDesenvolvedor;
+    QString emailDesenvolvedor;
 
     static Configuracao ler(const QString& pastaApp);
 };

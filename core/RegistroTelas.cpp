@@ -1,6 +1,7 @@
 #include "core/RegistroTelas.h"
 
 #include "admin/uTelasAdmin.h"
+#include "exports/uTelasExportacao.h"
 #include "journey/uTelasJornada.h"
 #include "monitoring/uTelasMonitoramento.h"
 #include "registries/uCadastros.h"
@@ -22,4 +23,5 @@ void RegistrarTelas() {
     RegistrarTelasMonitoramento();
     RegistrarTelasAdmin();
     RegistrarTelasRelatorios();
+    RegistrarTelasExportacao();
 }

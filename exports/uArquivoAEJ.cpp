@@ -5,7 +5,6 @@
 #include "lib/uLibJornada.h"
 
 #include <QDir>
-#include <QSaveFile>
 
 namespace {
 
@@ -120,12 +119,7 @@ QString TArquivoAEJ::FormataDataHora(const QDateTime& dt) {
 }
 
 QByteArray TArquivoAEJ::Codificar(const QStringList& linhas) {
-    QByteArray r;
-    for (const QString& l : linhas) {
-        r += uLibJornada::TTextos::ParaAnsi(l);
-        r += "\r\n";
-    }
-    return r;
+    return CodificarLinhas(linhas);
 }
 
 void TArquivoAEJ::Limpar() {
@@ -163,17 +157,9 @@ void TArquivoAEJ::GeraArquivoAEJ(const QDate& PDataIni, const QDate& PDataFim, c
         ColetarDados();
         FTextoArquivo = std::make_unique<QStringList>();
         MontarLinhas();
-        const QByteArray bytes = Codificar(*FTextoArquivo);
+        const QStringList linhas = *FTextoArquivo;
         FTextoArquivo.reset();
-
-        // Written beside the target and renamed over it only when complete.
-        QSaveFile arquivo(caminho);
-        if (!arquivo.open(QIODevice::WriteOnly))
-            throw EArquivoAEJ(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
-                                  .arg(QDir::toNativeSeparators(caminho), arquivo.errorString()));
-        if (arquivo.write(bytes) != bytes.size() || !arquivo.commit())
-            throw EArquivoAEJ(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
-                                  .arg(QDir::toNativeSeparators(caminho), arquivo.errorString()));
+        GravarLinhas(linhas, caminho);
     } catch (...) {
         Limpar();
         FConJornada = nullptr;

@@ -1,6 +1,8 @@
 #pragma once
 // The electronic journey file (AEJ): header, device, employees, contractual schedule, clock
 // marks, absences, program and trailer, built from the computed journey days and their events.
+#include "exports/uArquivoTexto.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -16,11 +18,7 @@ class BancoDados;
 }
 
 // The target file could not be written; nothing was left in its place.
-class EArquivoAEJ : public std::runtime_error {
-public:
-    explicit EArquivoAEJ(const QString& msg) : std::runtime_error(msg.toStdString()), texto(msg) {}
-    QString texto;
-};
+using EArquivoAEJ = EArquivoExportacao;
 
 // Which journey days go into the file: always one client; a code of 0 leaves that filter out.
 struct TFiltroAEJ {

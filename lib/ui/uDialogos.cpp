@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -131,5 +132,20 @@ bool EscolherArquivoSalvar(const QString& filtro, QString& caminho, QWidget* pai
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return false;
     caminho = dlg.selectedFiles().first();
+    return true;
+}
+
+bool EscolherArquivoSalvar(QFileDialog& dialogo, const QString& filtro, QString& caminho) {
+    if (ganchoSalvar()) {
+        if (!ganchoSalvar()(filtro, caminho))
+            return false;
+        if (!dialogo.defaultSuffix().isEmpty() && !caminho.isEmpty() && QFileInfo(caminho).suffix().isEmpty())
+            caminho += QLatin1Char('.') + dialogo.defaultSuffix();
+        return true;
+    }
+    dialogo.setAcceptMode(QFileDialog::AcceptSave);
+    if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
+        return false;
+    caminho = dialogo.selectedFiles().first();
     return true;
 }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+class QFileDialog;
 class QWidget;
 
 // The four message boxes. Every box goes through the current presenter, which tests replace.
@@ -72,5 +73,9 @@ private:
 // Save dialog of every export. The filter is "Excel|*.xlsx" style; no extension is added.
 // Tests set the hook to answer without a dialog.
 bool EscolherArquivoSalvar(const QString& filtro, QString& caminho, QWidget* pai = nullptr);
+// The same over a save dialog the caller has set up (title, file types, default extension).
+// With the hook set, the hook answers instead and the dialog's default extension is added to a
+// name given without one, as the dialog itself does.
+bool EscolherArquivoSalvar(QFileDialog& dialogo, const QString& filtro, QString& caminho);
 using GanchoSalvar = std::function<bool(const QString& filtro, QString& caminho)>;
 void DefinirGanchoSalvar(GanchoSalvar g);

@@ -1,0 +1,303 @@
+#include "exports/uFrmExportacaoDados.h"
+
+#include "core/TabelaTelas.h"
+#include "core/TdConexao.h"
+#include "core/uAplicacao.h"
+#include "exports/uArquivoFolha.h"
+#include "exports/uTelasExportacao.h"
+#include "framework/uExibirDialogo.h"
+#include "framework/uFPadraoPesquisaIndividual.h"
+#include "framework/uFiltrosTela.h"
+#include "lib/LibKernels.h"
+#include "lib/ui/uDialogos.h"
+#include "lib/ui/uEstilo.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QChildEvent>
+#include <QDateTimeEdit>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+TFrmExportacaoDados::GanchoExibir& gancho() {
+    static TFrmExportacaoDados::GanchoExibir g;
+    return g;
+}
+
+TdConexao& Sessao() {
+    TdConexao* s = TdConexao::instancia();
+    if (!s || !s->Conectado())
+        throw banco::ErroBanco(QStringLiteral("Sem conexão com o banco de dados."));
+    return *s;
+}
+
+// The hourglass while the database or the disk works; restored on every way out.
+struct CursorEspera {
+    CursorEspera() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~CursorEspera() { QApplication::restoreOverrideCursor(); }
+};
+
+const QString FormatoData = QStringLiteral("dd/MM/yyyy");
+
+} // namespace
+
+void TFrmExportacaoDados::DefinirGanchoExibir(GanchoExibir g) {
+    gancho() = std::move(g);
+}
+
+int TFrmExportacaoDados::exec() {
+    if (!gancho())
+        return TFFormPadrao::exec();
+    return ExibirDialogo(*this, gancho());
+}
+
+QString TFrmExportacaoDados::FiltroArquivo() {
+    return QStringLiteral("Arquivo Texto (*.txt)|*.txt");
+}
+
+TFrmExportacaoDados::TFrmExportacaoDados(QWidget* dono) : TFFormPadrao(dono) {
+    setObjectName(QStringLiteral("TFrmExportacaoDados"));
+    setWindowTitle(QStringLiteral("Exportação Dados"));
+    montarTela();
+
+    // The save dialog keeps its own keys: Esc there closes it, not this screen.
+    m_criandoDialogo = true;
+    FileSaveDialog1 = new QFileDialog(this, QStringLiteral("Salvar arquivo exportado..."));
+    m_criandoDialogo = false;
+    FileSaveDialog1->setObjectName(QStringLiteral("FileSaveDialog1"));
+    FileSaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
+    FileSaveDialog1->setNameFilters({QStringLiteral("Arquivo Texto (*.txt)")});
+    FileSaveDialog1->setDefaultSuffix(QStringLiteral(".txt"));
+
+    // FormCreate: the period is today.
+    AplicarPeriodoRapido(FiltroRapido::Hoje, dtpIni, dtpFim);
+
+    const TdConexao* s = TdConexao::instancia();
+    const Configuracao config = s ? s->Config() : Configuracao();
+    FArquivoAEJ = config.arquivoAEJ.isEmpty() ? TArquivoAEJ::ArquivoPadrao() : config.arquivoAEJ;
+    FCNPJDesenvolvedor =
+        config.cnpjDesenvolvedor.isEmpty() ? TArquivoAEJ::CNPJDesenvolvedorPadrao() : config.cnpjDesenvolvedor;
+    FEmailDesenvolvedor =
+        config.emailDesenvolvedor.isEmpty() ? TArquivoAEJ::EmailDesenvolvedorPadrao() : config.emailDesenvolvedor;
+
+    connect(ppmFiltroRapido, &QMenu::triggered, this, &TFrmExportacaoDados::AplicarFiltroRapido);
+    connect(btnGerar, &QPushButton::clicked, this, [this] { btnGerarClick(); });
+    connect(btnCancelar, &QPushButton::clicked, this, [this] { btnCancelarClick(); });
+}
+
+TFrmExportacaoDados::~TFrmExportacaoDados() = default;
+
+void TFrmExportacaoDados::childEvent(QChildEvent* e) {
+    if (m_criandoDialogo && e->added()) {
+        QDialog::childEvent(e);
+        return;
+    }
+    TFFormPadrao::childEvent(e);
+}
+
+void TFrmExportacaoDados::montarTela() {
+    auto* principal = new QVBoxLayout(this);
+
+    auto* formulario = new QWidget(this);
+    formulario->setProperty(Estilo::Propriedade, Estilo::PapelFormulario);
+    auto* grade = new QGridLayout(formulario);
+
+    auto* periodo = new QHBoxLayout;
+    dtpIni = NovoSeletorDataHora(formulario, QStringLiteral("dtpIni"));
+    dtpFim = NovoSeletorDataHora(formulario, QStringLiteral("dtpFim"));
+    for (QDateTimeEdit* d : {dtpIni, dtpFim})
+        d->setDisplayFormat(FormatoData);
+    QVector<QAction*> periodos;
+    btnFiltroRapido = NovoBotaoFiltroRapido(formulario, ppmFiltroRapido, periodos);
+    mnuHoje = periodos[int(FiltroRapido::Hoje)];
+    mnuOntem = periodos[int(FiltroRapido::Ontem)];
+    mnuMesAtual = periodos[int(FiltroRapido::MesAtual)];
+    mnuUltimoMes = periodos[int(FiltroRapido::UltimoMes)];
+    auto* lblDataFim = new QLabel(QStringLiteral("Data Final"), formulario);
+    lblDataFim->setBuddy(dtpFim);
+    periodo->addWidget(dtpIni);
+    periodo->addWidget(lblDataFim);
+    periodo->addWidget(dtpFim);
+    periodo->addWidget(btnFiltroRapido);
+    periodo->addStretch();
+    auto* lblDataIni = new QLabel(QStringLiteral("Data Inicial"), formulario);
+    lblDataIni->setBuddy(dtpIni);
+    grade->addWidget(lblDataIni, 0, 0);
+    grade->addLayout(periodo, 0, 1);
+
+    // Lookups over the session client's active rows.
+    struct Pesquisa {
+        const char* rotulo; // UTF-8
+        const char* nome;
+        const char* tabela;
+        const char* codigo;
+        const char* descricao;
+        QLabel** lbl;
+        QLineEdit** edt;
+    };
+    const Pesquisa pesquisas[] = {
+        {"Motorista", "Motorista", "CADASTRO_MOTORISTAS", "CD_MOTORISTA", "DS_NOME", &lblMotorista, &edtMotorista},
+        {"Grupo", "Grupo", "CADASTRO_GRUPO", "CD_GRUPO", "DS_GRUPO", &lblGrupo, &edtGrupo},
+        {"Sindicato", "Sindicato", "CADASTRO_SINDICATO", "CD_SINDICATO", "DS_SINDICATO", &lblSindicato,
+         &edtSindicato},
+        {"Função", "Funcao", "CADASTRO_FUNCAO", "CD_FUNCAO", "DS_FUNCAO", &lblFuncao, &edtFuncao},
+    };
+    int linha = 1;
+    for (const Pesquisa& p : pesquisas) {
+        const QString sql = QStringLiteral("SELECT %1 AS [Código], %2 AS CAMPO1 FROM %3 with (nolock)")
+                                .arg(QLatin1String(p.codigo), QLatin1String(p.descricao), QLatin1String(p.tabela));
+        const QString descricao = QLatin1String(p.descricao);
+        *p.edt = NovoCampoPesquisa(formulario, QStringLiteral("edt") + QLatin1String(p.nome),
+                                   [sql, descricao](QLineEdit* e, int tecla) {
+                                       const TdConexao* s = TdConexao::instancia();
+                                       TFPadraoPesquisaIndividual::PesquisarGenerico(
+                                           sql, e,
+                                           QStringLiteral(" VL_ATIVO = 1 and CD_CLIENTE = %1")
+                                               .arg(s ? s->GetClienteID() : 0),
+                                           tecla, descricao);
+                                   });
+        (*p.edt)->setMinimumWidth(300);
+        *p.lbl = new QLabel(QString::fromUtf8(p.rotulo), formulario);
+        (*p.lbl)->setObjectName(QStringLiteral("lbl") + QLatin1String(p.nome));
+        (*p.lbl)->setBuddy(*p.edt);
+        grade->addWidget(*p.lbl, linha, 0);
+        grade->addWidget(*p.edt, linha, 1);
+        ++linha;
+    }
+    principal->addWidget(formulario);
+
+    auto* botoes = new QHBoxLayout;
+    btnGerar = new QPushButton(QStringLiteral("Exportar"), this);
+    btnGerar->setObjectName(QStringLiteral("btnGerar"));
+    btnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
+    botoes->addStretch();
+    for (QPushButton* b : {btnGerar, btnCancelar}) {
+        b->setAutoDefault(false);
+        botoes->addWidget(b);
+    }
+    principal->addLayout(botoes);
+}
+
+void TFrmExportacaoDados::AplicarFiltroRapido(QAction* item) {
+    if (!item || !ppmFiltroRapido->actions().contains(item))
+        return;
+    AplicarPeriodoRapido(FiltroRapido(item->data().toInt()), dtpIni, dtpFim);
+}
+
+bool TFrmExportacaoDados::avancaComEnter(const QObject* o) const {
+    for (const QWidget* w : {static_cast<QWidget*>(dtpIni), static_cast<QWidget*>(dtpFim),
+                             static_cast<QWidget*>(edtMotorista), static_cast<QWidget*>(edtGrupo),
+                             static_cast<QWidget*>(edtSindicato), static_cast<QWidget*>(edtFuncao)})
+        // A picker's own line edit too.
+        if (o == w || (o && o->parent() == w && qobject_cast<const QLineEdit*>(o)))
+            return true;
+    return false;
+}
+
+// PadraoKeyDown: Enter moves on to the next field, as Tab does.
+bool TFrmExportacaoDados::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::KeyPress && avancaComEnter(o)) {
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && !(k->modifiers() & ~Qt::KeypadModifier)) {
+            focusNextChild();
+            return true;
+        }
+    }
+    return TFFormPadrao::eventFilter(o, e);
+}
+
+TFiltroAEJ TFrmExportacaoDados::Filtro() const {
+    TFiltroAEJ f;
+    const TdConexao* s = TdConexao::instancia();
+    f.cliente = s ? s->GetClienteID() : 0;
+    f.motorista = TagEdit(edtMotorista);
+    f.grupo = TagEdit(edtGrupo);
+    f.sindicato = TagEdit(edtSindicato);
+    f.funcao = TagEdit(edtFuncao);
+    return f;
+}
+
+int TFrmExportacaoDados::ContarPendentes(const QDate& dataIni, const QDate& dataFim, int motorista) {
+    QString sql = QStringLiteral("SELECT COUNT(*) FROM TB_FILA_JOR_MOTORISTAS with (nolock) "
+                                 "Where DT_JORNADA between %1 and %2")
+                      .arg(LibKernels::TConversao::DateToSql(dataIni), LibKernels::TConversao::DateToSql(dataFim));
+    QVariantMap parametros;
+    if (motorista > 0) {
+        sql += QStringLiteral(" and CD_MOTORISTA = :CD_MOTORISTA");
+        parametros.insert(QStringLiteral("CD_MOTORISTA"), motorista);
+    }
+    return Sessao().ExecutaComandoScalar(sql, parametros).toInt();
+}
+
+void TFrmExportacaoDados::btnGerarClick() {
+    const QDate dataIni = dtpIni->date();
+    const QDate dataFim = dtpFim->date();
+    const TFiltroAEJ filtro = Filtro();
+    try {
+        int pendentes = 0;
+        {
+            CursorEspera espera;
+            pendentes = ContarPendentes(dataIni, dataFim, filtro.motorista);
+        }
+        if (pendentes > 0)
+            TDialogos::DlgAlerta(QStringLiteral("Existem dados pendentes de processamento."));
+        if (filtro.cliente == TArquivoFolha::ClienteFolha)
+            ExportarFolha(dataIni, dataFim, filtro);
+        else
+            ExportarAEJ(dataIni, dataFim, filtro);
+    } catch (const banco::ErroBanco& e) {
+        TAplicacao::MostrarErro(e.texto);
+    } catch (const EArquivoExportacao& e) {
+        TAplicacao::MostrarErro(e.texto);
+    } catch (const std::exception& e) {
+        TAplicacao::MostrarErro(QString::fromUtf8(e.what()));
+    }
+}
+
+void TFrmExportacaoDados::ExportarFolha(const QDate& dataIni, const QDate& dataFim, const TFiltroAEJ& filtro) {
+    TArquivoFolha::Resultado folha;
+    {
+        CursorEspera espera;
+        folha = TArquivoFolha::Gerar(dataIni, dataFim, filtro, Sessao().Banco());
+    }
+    // Employees whose events are all zero give no line: an empty file is not offered either.
+    if (folha.linhas.isEmpty()) {
+        TDialogos::DlgAlerta(QStringLiteral("Sem informações para exportar!"));
+        return;
+    }
+    QString caminho;
+    if (!EscolherArquivoSalvar(*FileSaveDialog1, FiltroArquivo(), caminho))
+        return;
+    {
+        CursorEspera espera;
+        GravarLinhas(folha.linhas, caminho);
+    }
+    TDialogos::DlgInfo(QStringLiteral("Exportação realizada com sucesso!"));
+}
+
+void TFrmExportacaoDados::ExportarAEJ(const QDate& dataIni, const QDate& dataFim, const TFiltroAEJ& filtro) {
+    CursorEspera espera;
+    TArquivoAEJ aej;
+    aej.SetDesenvolvedor(FCNPJDesenvolvedor, FEmailDesenvolvedor);
+    aej.GeraArquivoAEJ(dataIni, dataFim, filtro, Sessao().Banco(), FArquivoAEJ);
+}
+
+void TFrmExportacaoDados::btnCancelarClick() {
+    reject();
+}
+
+void RegistrarTelasExportacao() {
+    TabelaTelas::registrar(QStringLiteral("TFrmExportacaoDados"),
+                           [](QWidget* dono) -> QWidget* { return new TFrmExportacaoDados(dono); });
+}

@@ -1,0 +1,79 @@
+#pragma once
+// "Exportação Dados": the computed journey days of a period into the electronic journey file
+// (AEJ), or, for the payroll client, into the payroll import file.
+#include "exports/uArquivoAEJ.h"
+#include "framework/uFFormPadrao.h"
+
+#include <QDate>
+#include <QString>
+#include <functional>
+
+class QAction;
+class QDateTimeEdit;
+class QFileDialog;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QToolButton;
+
+class TFrmExportacaoDados : public TFFormPadrao {
+    Q_OBJECT
+public:
+    explicit TFrmExportacaoDados(QWidget* dono = nullptr);
+    ~TFrmExportacaoDados() override;
+
+    QDateTimeEdit* dtpIni;
+    QDateTimeEdit* dtpFim;
+    QToolButton* btnFiltroRapido;
+    QMenu* ppmFiltroRapido;
+    QAction* mnuHoje;
+    QAction* mnuOntem;
+    QAction* mnuMesAtual;
+    QAction* mnuUltimoMes;
+    QLabel* lblMotorista;
+    QLabel* lblGrupo;
+    QLabel* lblSindicato;
+    QLabel* lblFuncao;
+    QLineEdit* edtMotorista;
+    QLineEdit* edtGrupo;
+    QLineEdit* edtSindicato;
+    QLineEdit* edtFuncao;
+    QPushButton* btnGerar;
+    QPushButton* btnCancelar;
+    // Where the payroll file goes ("Salvar arquivo exportado...", text files, ".txt").
+    QFileDialog* FileSaveDialog1;
+    // "Arquivo Texto (*.txt)|*.txt", as the save hook receives it.
+    static QString FiltroArquivo();
+
+    // The AEJ's target and the developer of its record 08, from the settings.
+    QString FArquivoAEJ;
+    QString FCNPJDesenvolvedor;
+    QString FEmailDesenvolvedor;
+
+    // The session client and the chosen lookups.
+    TFiltroAEJ Filtro() const;
+    // Queued recalculations of the period (of the chosen driver, when there is one), of every client.
+    static int ContarPendentes(const QDate& dataIni, const QDate& dataFim, int motorista);
+
+    void btnGerarClick();
+    void btnCancelarClick();
+    void AplicarFiltroRapido(QAction* item);
+
+    // Under test the hook replaces the modal loop of exec().
+    using GanchoExibir = std::function<void(TFrmExportacaoDados&)>;
+    static void DefinirGanchoExibir(GanchoExibir g);
+    int exec() override;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void childEvent(QChildEvent* e) override;
+
+private:
+    void montarTela();
+    void ExportarFolha(const QDate& dataIni, const QDate& dataFim, const TFiltroAEJ& filtro);
+    void ExportarAEJ(const QDate& dataIni, const QDate& dataFim, const TFiltroAEJ& filtro);
+    bool avancaComEnter(const QObject* o) const;
+
+    bool m_criandoDialogo = false;
+};
