@@ -162,6 +162,7 @@ void TFrmVisualizarRelatorio::Visualizar(const RelatorioPreparado& relatorio, co
         ganchoExibir()(tela);
         return;
     }
+    tela.setWindowState(tela.windowState() | Qt::WindowMaximized); // a page reads best at full size
     tela.exec();
 }
 
