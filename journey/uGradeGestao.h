@@ -94,7 +94,7 @@ protected:
                                    CadastroPesquisa c) {
         l->addWidget(new QLabel(rotulo, barra));
         QLineEdit* e = NovoCampoPesquisa(barra, nome, c);
-        e->setMinimumWidth(160);
+        e->setMinimumWidth(120);
         l->addWidget(e);
         return e;
     }
