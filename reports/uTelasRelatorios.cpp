@@ -2,8 +2,14 @@
 
 #include "core/TabelaTelas.h"
 #include "reports/uFrmRelFichaPonto.h"
+#include "reports/uFrmRelJornadaMotorista.h"
+#include "reports/uFrmRelJornadaPosicao.h"
 
 void RegistrarTelasRelatorios() {
     TabelaTelas::registrar(QStringLiteral("TFrmRelFichaPonto"),
                            [](QWidget* dono) -> QWidget* { return new TFrmRelFichaPonto(dono); });
+    TabelaTelas::registrar(QStringLiteral("TFrmRelJornadaPosicao"),
+                           [](QWidget* dono) -> QWidget* { return new TFrmRelJornadaPosicao(dono); });
+    TabelaTelas::registrar(QStringLiteral("TFrmRelJornadaMotorista"),
+                           [](QWidget* dono) -> QWidget* { return new TFrmRelJornadaMotorista(dono); });
 }
