@@ -17,6 +17,7 @@ void RegistrarTelas() {
     RegistrarTelaProcedimento();
     RegistrarTelaReacao();
     RegistrarTelaProcCtrl();
+    RegistrarTelaEngate();
     RegistrarTelasJornada();
     RegistrarTelaReprocessamento();
     RegistrarTelasStatus();

@@ -1,0 +1,213 @@
+#include "registries/uFrmHistoricoEngate.h"
+
+#include "core/TdConexao.h"
+#include "core/banco/BancoDados.h"
+#include "framework/DataSet.h"
+#include "framework/uFPadraoPesquisaIndividual.h"
+#include "framework/uGrade.h"
+#include "lib/ui/uDialogos.h"
+
+#include <QDateTimeEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+int clienteSessao() {
+    const TdConexao* s = TdConexao::instancia();
+    return s ? s->GetClienteID() : 0;
+}
+
+} // namespace
+
+QString Engate::FiltroAtivosDoCliente() {
+    return QStringLiteral(" VL_ATIVO = 1 and CD_CLIENTE = %1").arg(clienteSessao());
+}
+
+// Sets or clears the current driver of a vehicle of the session's client.
+bool Engate::DefinirMotoristaVeiculo(int veiculo, const QVariant& motorista) {
+    TdConexao* s = TdConexao::instancia();
+    if (!s)
+        return false;
+    const bool limpar = !motorista.isValid() || motorista.isNull();
+    return s->ExecutaComando(
+        limpar ? QStringLiteral("UPDATE CADASTRO_VEICULOS SET CD_MOTORISTA = NULL "
+                                "WHERE CD_VEICULO = :CD_VEICULO AND CD_CLIENTE = :CD_CLIENTE")
+               : QStringLiteral("UPDATE CADASTRO_VEICULOS SET CD_MOTORISTA = :CD_MOTORISTA "
+                                "WHERE CD_VEICULO = :CD_VEICULO AND CD_CLIENTE = :CD_CLIENTE"),
+        limpar ? QVariantMap{{QStringLiteral("CD_VEICULO"), veiculo},
+                             {QStringLiteral("CD_CLIENTE"), s->GetClienteID()}}
+               : QVariantMap{{QStringLiteral("CD_MOTORISTA"), motorista.toInt()},
+                             {QStringLiteral("CD_VEICULO"), veiculo},
+                             {QStringLiteral("CD_CLIENTE"), s->GetClienteID()}});
+}
+
+QString Engate::TextoEngate(const DataSet* ds) {
+    return ds->Texto(QStringLiteral("DS_NOME")) + QStringLiteral(" - ") + ds->Texto(QStringLiteral("DS_PLACA")) +
+           QStringLiteral(" - ") + ds->Texto(QStringLiteral("DT_ENGATE")) + QStringLiteral(" - ") +
+           ds->Texto(QStringLiteral("DT_DESENGATE"));
+}
+
+
+// ---------------------------------------------------------------- history
+
+TFrmHistoricoEngate::TFrmHistoricoEngate(QWidget* dono) : TFrmCadPadrao(dono) {
+    setWindowTitle(QStringLiteral("Engate Motorista"));
+    IdTela = TelaAuditoria;
+    fdqCadastro->SetSQL(QStringLiteral(
+        "SELECT E.*, M.DS_NOME, V.DS_PLACA FROM ENGATE_HISTORICO E with (nolock) "
+        "LEFT JOIN CADASTRO_MOTORISTAS M with (nolock) ON M.CD_MOTORISTA = E.CD_MOTORISTA "
+        "LEFT JOIN CADASTRO_VEICULOS V with (nolock) ON V.CD_VEICULO = E.CD_VEICULO "
+        "Where 1=1"));
+    fdqCadastro->SetTabelaAtualizacao(QStringLiteral("ENGATE_HISTORICO"), QStringLiteral("CD_ENGATE"),
+                                      QStringLiteral("E.CD_ENGATE"));
+    const struct {
+        const char* campo;
+        const char* rotulo;
+        int tamanho;
+        bool obrigatorio;
+    } campos[] = {
+        {"CD_ENGATE", "Código", 0, false},      {"CD_MOTORISTA", "Motorista", 0, false},
+        {"CD_VEICULO", "Veículo", 0, false},    {"DT_ENGATE", "Dt. Engate", 0, true},
+        {"DT_DESENGATE", "Dt. Desengate", 0, false}, {"DS_OBSERVACAO", "Observação", 200, false},
+        {"DS_NOME", "Motorista", 50, true},     {"DS_PLACA", "Veículo", 8, true},
+    };
+    for (const auto& c : campos) {
+        DefinicaoCampo d = fdqCadastro->DefinirCampo(QString::fromUtf8(c.campo));
+        d.Rotulo(QString::fromUtf8(c.rotulo)).Obrigatorio(c.obrigatorio);
+        if (c.tamanho > 0)
+            d.Tamanho(c.tamanho);
+    }
+    DefinirFiltroCliente(QStringLiteral("E"));
+    DefinirColunasLista({{.campo = QStringLiteral("DS_NOME"), .largura = 260},
+                         {.campo = QStringLiteral("DS_PLACA"), .largura = 90},
+                         {.campo = QStringLiteral("DT_ENGATE"), .largura = 140},
+                         {.campo = QStringLiteral("DT_DESENGATE"), .largura = 140},
+                         {.campo = QStringLiteral("DS_OBSERVACAO"), .largura = 350}});
+
+    // "Buscar" first; no "Atualizar": the list follows the filter bar.
+    btnAtualizar->hide();
+    btnBuscar = AdicionarBotao(QStringLiteral("Buscar"), QStringLiteral("search"));
+    if (auto* l = qobject_cast<QBoxLayout*>(pnlMenu->layout())) {
+        l->removeWidget(btnBuscar);
+        l->insertWidget(l->indexOf(btnIncluir), btnBuscar);
+    }
+    connect(btnBuscar, &QToolButton::clicked, this, [this] { btnBuscarClick(); });
+
+    auto* filtros = new QWidget(this);
+    filtros->setObjectName(QStringLiteral("pnlFiltros"));
+    auto* lf = new QHBoxLayout(filtros);
+    frmFiltroData = Engate::CriarFiltroData(filtros, dtpIni, dtpFim);
+    const QDate hoje = QDate::currentDate();
+    dtpIni->setDateTime(QDateTime(hoje, QTime(0, 0, 0)));
+    dtpFim->setDateTime(QDateTime(hoje, QTime(23, 59, 59)));
+    lf->addWidget(frmFiltroData);
+    lf->addWidget(new QLabel(QStringLiteral("Motorista"), filtros));
+    edtMotorista = Engate::CriarFiltroCadastro(filtros, QStringLiteral("edtMotorista"), false);
+    edtMotorista->setFixedWidth(250);
+    lf->addWidget(edtMotorista);
+    lf->addWidget(new QLabel(QStringLiteral("Veículo"), filtros));
+    edtVeiculo = Engate::CriarFiltroCadastro(filtros, QStringLiteral("edtVeiculo"), true);
+    edtVeiculo->setFixedWidth(120);
+    lf->addWidget(edtVeiculo);
+    lf->addStretch(1);
+    if (auto* l = qobject_cast<QBoxLayout*>(pilha->widget(0)->layout()))
+        l->insertWidget(0, filtros);
+
+    FormCreate();
+    sSQLOriginal = fdqCadastro->SQL();
+}
+
+void TFrmHistoricoEngate::FormShow() {
+    // Empty until "Buscar".
+    GGrid->setFocus();
+}
+
+QVariant TFrmHistoricoEngate::TextoParaDataHora(const QString& texto) {
+    if (texto == QStringLiteral("  /  /       :  :  ") || texto.trimmed().isEmpty())
+        return QVariant(QMetaType(QMetaType::QDateTime));
+    for (const char* f : {"dd/MM/yyyy HH:mm:ss", "dd/MM/yyyy HH:mm", "dd/MM/yyyy", "yyyy-MM-dd HH:mm:ss"}) {
+        const QDateTime d = QDateTime::fromString(texto, QString::fromLatin1(f));
+        if (d.isValid())
+            return d;
+    }
+    return QVariant(QMetaType(QMetaType::QDateTime));
+}
+
+QString TFrmHistoricoEngate::CondicaoBusca() const {
+    const QString fmt = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+    QString c = QStringLiteral(" and '%1' <= ISNULL(E.DT_DESENGATE, GETDATE()) and '%2' >= E.DT_ENGATE")
+                    .arg(dtpIni->dateTime().toString(fmt),
+                         dtpFim->dateTime().toString(fmt));
+    c += QStringLiteral(" and E.CD_CLIENTE = %1").arg(clienteSessao());
+    const int motorista = edtMotorista->text().isEmpty() ? 0 : TagEdit(edtMotorista);
+    const int veiculo = edtVeiculo->text().isEmpty() ? 0 : TagEdit(edtVeiculo);
+    if (motorista > 0)
+        c += QStringLiteral(" and E.CD_MOTORISTA = %1").arg(motorista);
+    if (veiculo > 0)
+        c += QStringLiteral(" and E.CD_VEICULO = %1").arg(veiculo);
+    return c;
+}
+
+void TFrmHistoricoEngate::btnBuscarClick() {
+    if (Ficha())
+        return;
+    fdqCadastro->Close();
+    // Statement, condition and order kept apart, so a row can be read again by its key.
+    fdqCadastro->SetSQL(sSQLOriginal);
+    fdqCadastro->SetFiltro(CondicaoBusca());
+    fdqCadastro->SetOrdem(QStringLiteral(" Order By E.DT_ENGATE  "));
+    fdqCadastro->Open();
+}
+
+void TFrmHistoricoEngate::btnIncluirClick() {
+    if (Ficha())
+        return;
+    if (!fdqCadastro->Active())
+        btnBuscarClick();
+    if (!fdqCadastro->Active() || !fdqCadastro->Append())
+        return;
+    const TdConexao* s = TdConexao::instancia();
+    fdqCadastro->SetValor(QStringLiteral("CD_CLIENTE"), clienteSessao());
+    fdqCadastro->SetValor(QStringLiteral("CD_USUARIO"), s ? s->GetLoginID() : 0);
+    fdqCadastro->SetValor(QStringLiteral("DT_ENGATE"), QDateTime::currentDateTime());
+    AbrirFicha();
+}
+
+void TFrmHistoricoEngate::btnExcluirClick() {
+    if (Ficha() || !fdqCadastro->Active() || fdqCadastro->IsEmpty() || GGrid->linhaAtual() < 0)
+        return;
+    if (!fdqCadastro->Editando())
+        fdqCadastro->SetRecNo(GGrid->linhaAtual());
+    const QVariant desengate = fdqCadastro->Valor(QStringLiteral("DT_DESENGATE"));
+    const bool aberto = !desengate.isValid() || desengate.isNull();
+    QString pergunta = QStringLiteral("Deseja excluir o registro?");
+    if (aberto)
+        pergunta += QStringLiteral("\r\nEsse procedimento vai remover engate atual");
+    if (!TDialogos::DlgQuestao(pergunta))
+        return;
+    const QString auditoria = QStringLiteral("Excluiu o engate : ") + Engate::TextoEngate(fdqCadastro);
+    const int veiculo = fdqCadastro->Valor(QStringLiteral("CD_VEICULO")).toInt();
+    TdConexao* s = TdConexao::instancia();
+    bool ok = s != nullptr;
+    // Clearing the vehicle, the delete and its audit go together.
+    if (ok) {
+        banco::Transacao t(s->Banco());
+        ok = t.ativa() && (!aberto || Engate::DefinirMotoristaVeiculo(veiculo, QVariant())) && fdqCadastro->Delete();
+        if (ok) {
+            s->GravaAuditoria(s->GetClienteID(), s->GetLoginID(), IdTela, auditoria);
+            ok = t.confirmar();
+        }
+    }
+    if (!ok) {
+        fdqCadastro->Refresh(); // the rolled-back row is listed again
+        TDialogos::DlgErro(QStringLiteral("Erro ao excluir registro.\r\nVerifique se ele não está em uso."));
+    }
+}
+
+TFrmCadPadraoFicha* TFrmHistoricoEngate::CriarFicha() {
+    return Engate::CriarFicha(this);
+}
