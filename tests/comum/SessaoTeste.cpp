@@ -115,3 +115,18 @@ bool FixtureSessao::abrirSessao(const QString& nome, const QString& conexao) {
 bool FixtureSessao::sql(const QString& tsql) {
     return BancoTeste::executar(banco(), tsql);
 }
+
+bool FixtureSessao::criarGatilhoRecusa(const QString& tabela, const QString& quando) {
+    QString erro;
+    const bool ok = banco().executarNativo(QStringLiteral("CREATE TRIGGER recusa BEFORE %1 ON %2 "
+                                                          "BEGIN SELECT RAISE(ABORT, 'recusado pelo banco'); END")
+                                               .arg(quando, tabela),
+                                           &erro);
+    if (!ok)
+        qWarning() << erro;
+    return ok;
+}
+
+void FixtureSessao::removerGatilho() {
+    banco().executarNativo(QStringLiteral("DROP TRIGGER IF EXISTS recusa"));
+}

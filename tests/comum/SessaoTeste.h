@@ -56,4 +56,8 @@ protected:
     bool sql(const QString& tsql);
     QStringList auditorias() { return SessaoTeste::auditorias(banco()); }
     QStringList mensagens(TDialogos::Tipo tipo) const { return SessaoTeste::mensagens(*m_dialogos, tipo); }
+    // A trigger "recusa" that refuses every quando ("INSERT", "UPDATE", "DELETE") on tabela with
+    // "recusado pelo banco"; removerGatilho drops it.
+    bool criarGatilhoRecusa(const QString& tabela, const QString& quando = QStringLiteral("INSERT"));
+    void removerGatilho();
 };

@@ -127,18 +127,6 @@ class TstProcedimentos : public QObject, FixtureSessao {
             escolher(f, QStringLiteral("DS_EVENTO"), QStringLiteral("Refei"));
     }
 
-    bool criarGatilhoRecusa(const QString& tabela, const QString& quando) {
-        QString erro;
-        const bool ok =
-            banco().executarNativo(QStringLiteral("CREATE TRIGGER recusa BEFORE %1 ON %2 "
-                                                  "BEGIN SELECT RAISE(ABORT, 'recusado pelo banco'); END")
-                                       .arg(quando, tabela),
-                                   &erro);
-        if (!ok)
-            qWarning() << erro;
-        return ok;
-    }
-    void removerGatilho() { banco().executarNativo(QStringLiteral("DROP TRIGGER IF EXISTS recusa")); }
 
 private slots:
     void initTestCase() {

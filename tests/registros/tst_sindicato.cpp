@@ -86,18 +86,6 @@ class TstSindicato : public QObject, FixtureSessao {
                      ds.Texto(i, ds.IndiceCampo(QStringLiteral("FIM_P")));
         return r;
     }
-    bool criarGatilhoRecusa(const QString& tabela, const QString& quando = QStringLiteral("INSERT")) {
-        QString erro;
-        const bool ok =
-            banco().executarNativo(QStringLiteral("CREATE TRIGGER recusa BEFORE %1 ON %2 "
-                                                  "BEGIN SELECT RAISE(ABORT, 'recusado pelo banco'); END")
-                                       .arg(quando, tabela),
-                                   &erro);
-        if (!ok)
-            qWarning() << erro;
-        return ok;
-    }
-    void removerGatilho() { banco().executarNativo(QStringLiteral("DROP TRIGGER IF EXISTS recusa")); }
 
 private slots:
     void initTestCase() {
