@@ -41,12 +41,6 @@ TdConexao& Sessao() {
     return *s;
 }
 
-// The hourglass while the database or the disk works; restored on every way out.
-struct CursorEspera {
-    CursorEspera() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CursorEspera() { QApplication::restoreOverrideCursor(); }
-};
-
 const QString FormatoData = QStringLiteral("dd/MM/yyyy");
 
 } // namespace

@@ -40,15 +40,6 @@ const QString MarcadorFiltro = QStringLiteral("Where 1=1");
 const QColor CorSelecaoMovimento(0x87, 0xCE, 0xEB); // sky blue
 const QColor CorTrocaPlaca(0xFF, 0xCA, 0xCA);
 
-// Hourglass while a search or an action runs; restored on every way out.
-class CursorEspera {
-public:
-    CursorEspera() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CursorEspera() { QApplication::restoreOverrideCursor(); }
-    CursorEspera(const CursorEspera&) = delete;
-    CursorEspera& operator=(const CursorEspera&) = delete;
-};
-
 // Every day is navy unless its status has a colour of its own.
 QColor CorStatusDia(const QString& nome) {
     const QColor c = CorStatusJornada(nome);

@@ -149,3 +149,11 @@ bool EscolherArquivoSalvar(QFileDialog& dialogo, const QString& filtro, QString&
     caminho = dialogo.selectedFiles().first();
     return true;
 }
+
+CursorEspera::CursorEspera() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+CursorEspera::~CursorEspera() {
+    QApplication::restoreOverrideCursor();
+}

@@ -79,3 +79,12 @@ bool EscolherArquivoSalvar(const QString& filtro, QString& caminho, QWidget* pai
 bool EscolherArquivoSalvar(QFileDialog& dialogo, const QString& filtro, QString& caminho);
 using GanchoSalvar = std::function<bool(const QString& filtro, QString& caminho)>;
 void DefinirGanchoSalvar(GanchoSalvar g);
+
+// The hourglass while the database or the disk works; restored on every way out.
+class CursorEspera {
+public:
+    CursorEspera();
+    ~CursorEspera();
+    CursorEspera(const CursorEspera&) = delete;
+    CursorEspera& operator=(const CursorEspera&) = delete;
+};
